@@ -1,0 +1,103 @@
+// A retained 640 x 440 pixel surface with the old platform's drawing rules; knows nothing of windows or Qt.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/picture.h"
+
+namespace tessaril {
+
+enum class PenStyle { Solid, Dot };
+
+struct Pen {
+  PenStyle style = PenStyle::Solid;
+  int width = 1;
+  Color color{};
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Brush {
+  bool hollow = false;  // a hollow brush leaves a rectangle's interior untouched
+  Color color = colors::kLightGrey;
+  friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+class Canvas {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 440;
+  static constexpr int kTextHeight = 16;  // every text cell is this tall
+  static constexpr Rect kBounds{0, 0, kWidth, kHeight};
+
+  Canvas();  // all light grey, clip = whole canvas, black pen, light grey brush
+
+  Color pixel(int x, int y) const;
+  Color pixel(Point p) const { return pixel(p.x, p.y); }
+  // Rows of 0xAARRGGBB, top row first, kWidth pixels each.
+  const std::uint32_t* bits() const { return pixels_.data(); }
+
+  // Clipping: every primitive draws only inside the clip.
+  Rect clip() const { return clip_; }
+  void setClip(Rect r);  // intersected with the bounds
+
+  Color setBackgroundColor(Color c);  // returns the previous one
+  Color setTextColor(Color c);
+  Color backgroundColor() const { return background_; }
+  Color textColor() const { return text_; }
+  Pen selectPen(Pen p);  // returns the previous pen
+  Brush selectBrush(Brush b);
+  Pen pen() const { return pen_; }
+  Brush brush() const { return brush_; }
+
+  // Lines with the selected pen. A width-1 line leaves out its end point; a wider pen paints a
+  // w x w square at every point of the thin line, end point included. Dotted: one on, one off.
+  void moveTo(Point p);
+  void lineTo(Point p);
+  Point currentPosition() const { return position_; }
+
+  // Outline with the selected pen, interior with the selected brush; right and bottom excluded.
+  void rectangle(Rect r);
+  void fillRect(Rect r, Color c);
+
+  // Opaque text: the cell (text width x 16) filled with the background colour.
+  void textOut(Point topLeft, std::string_view text);
+  static int textWidth(std::string_view text);
+
+  // 1:1 source copy of the whole picture with its top-left corner at the point.
+  void drawPicture(Point topLeft, const Picture& picture);
+
+  // Drawing state back to the defaults (a fresh drawing context); pixels stay.
+  void resetState();
+
+ private:
+  void plot(int x, int y, Color c);
+  void plotPen(int x, int y);
+
+  std::vector<std::uint32_t> pixels_;
+  Rect clip_ = kBounds;
+  Color background_ = Color(0xFFFFFF);
+  Color text_ = colors::kBlack;
+  Pen pen_{};
+  Brush brush_{};
+  Point position_{};
+};
+
+// Sets a clip for a scope and puts the previous one back.
+class ClipGuard {
+ public:
+  ClipGuard(Canvas& canvas, Rect clip) : canvas_(canvas), previous_(canvas.clip()) {
+    canvas_.setClip(clip);
+  }
+  ~ClipGuard() { canvas_.setClip(previous_); }
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  Canvas& canvas_;
+  Rect previous_;
+};
+
+}  // namespace tessaril

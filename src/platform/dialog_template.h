@@ -1,0 +1,34 @@
+// Dialog templates (the resource script's dialogs), geometry in dialog units.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace tessaril {
+
+enum class ControlKind { Text, CentredText, Button, Icon, Frame };
+
+struct DialogControl {
+  ControlKind kind = ControlKind::Text;
+  int id = -1;
+  std::string text;  // for an icon, the icon resource's name
+  Rect box;          // dialog units, relative to the dialog's client area
+};
+
+struct DialogTemplate {
+  std::string name;  // resource name, e.g. "DIALOG_5A"
+  std::string caption;
+  Rect box;  // dialog units, relative to the parent's client area
+  std::uint32_t style = 0;
+  std::string fontName;  // empty: the platform's default dialog font
+  int fontPoints = 0;
+  std::vector<DialogControl> controls;
+};
+
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+}  // namespace tessaril

@@ -1,0 +1,146 @@
+// The window model standing in for the old window system: windows with caption, parent, buttons and
+// menu, each owning a retained canvas; invalidation and the paint cycle; command routing; modal dialogs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/dialog_template.h"
+#include "platform/menu.h"
+
+namespace tessaril {
+
+class WindowSystem;
+
+struct PushButton {
+  int id = 0;
+  std::string text;
+  Rect rect;  // client pixels
+};
+
+class Window {
+ public:
+  Window(WindowSystem& system, Window* parent, std::string caption);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  WindowSystem& system() const { return system_; }
+  Window* parent() const { return parent_; }
+  const std::string& caption() const { return caption_; }
+
+  void addButton(int id, std::string text, Rect rect);
+  const std::vector<PushButton>& buttons() const { return buttons_; }
+  bool hasButton(int id) const;
+
+  void setMenu(const MenuTemplate& tmpl);
+  Menu& menu() { return menu_; }
+  const Menu& menu() const { return menu_; }
+
+  // Schedules a paint of the rectangle (united with what is already invalid). With erase the
+  // rectangle is filled with the window background before the paint.
+  void invalidate(Rect r, bool erase);
+  void invalidateAll(bool erase) { invalidate(Canvas::kBounds, erase); }
+  std::optional<Rect> invalidRect() const { return invalid_; }
+
+  // The paint cycle: erase if asked, clip to the invalid rectangle, paint(), validate.
+  void runPaint();
+
+  // A drawing context outside the paint cycle: the whole canvas, fresh drawing state.
+  Canvas& drawingContext();
+  Canvas& canvas() { return canvas_; }
+  const Canvas& canvas() const { return canvas_; }
+
+  // Responses. command() gets every command the window handles (button clicks under the
+  // button's id, menu and internal commands); an unhandled id does nothing.
+  virtual void paint(Canvas& dc) { (void)dc; }
+  virtual void command(int id) { (void)id; }
+  virtual void leftButtonDown(Point p) { (void)p; }
+  virtual void destroyed() {}
+
+ private:
+  WindowSystem& system_;
+  Window* parent_;
+  std::string caption_;
+  std::vector<PushButton> buttons_;
+  Menu menu_;
+  Canvas canvas_;
+  std::optional<Rect> invalid_;
+  bool erasePending_ = false;
+};
+
+// Shows modal dialogs; the Qt host provides real ones, tests a recording stand-in.
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+  // Runs the dialog over the parent until it ends; returns the id that ended it.
+  virtual int runModal(const DialogTemplate& dialog, Window& parent) = 0;
+  // A message box with an OK button over the parent (the only way the program reports a failure).
+  virtual void showMessage(const std::string& caption, const std::string& text, Window& parent) = 0;
+};
+
+// Records every dialog asked for and ends it at once with OK.
+class RecordingDialogHost : public DialogHost {
+ public:
+  int runModal(const DialogTemplate& dialog, Window& parent) override;
+  void showMessage(const std::string& caption, const std::string& text, Window& parent) override;
+  struct Shown {
+    std::string name;  // dialog resource name, or the caption of a message box
+    std::string text;  // a message box's text
+    Window* parent;
+  };
+  std::vector<Shown> shown;
+};
+
+// Owns the windows in z-order (the last opened on top) and routes input to them.
+class WindowSystem {
+ public:
+  WindowSystem();
+  ~WindowSystem();
+
+  // Takes ownership and shows the window on top; the whole client area is erased and painted.
+  Window& open(std::unique_ptr<Window> window);
+  // Destroys the window and every window it owns; the window beneath is uncovered and repainted.
+  // Closing the first window opened (the main window) ends the program.
+  void close(Window& window);
+
+  Window* topmost() const;
+  const std::vector<std::unique_ptr<Window>>& windows() const { return windows_; }
+  bool isOpen(const Window* window) const;
+  bool quitRequested() const { return quit_; }
+
+  // A push button's click goes to the window that holds the button; ignored when it holds none.
+  void clickButton(Window& window, int id);
+  // A command without a sending control (menu item, internal command) goes to the topmost window.
+  void sendCommand(int id);
+  // A menu item of the topmost window; ignored when it is grayed or not in the menu.
+  void chooseMenuItem(int id);
+  // A left-button press in client coordinates of the topmost window.
+  void leftButtonDown(Point p);
+
+  void runPendingPaints();
+
+  int runModal(const DialogTemplate& dialog, Window& parent);
+  void showMessage(const std::string& caption, const std::string& text, Window& parent);
+  DialogHost& dialogHost() { return *dialogHost_; }
+  void setDialogHost(DialogHost* host) { dialogHost_ = host; }
+  bool inModal() const { return modalDepth_ > 0; }
+
+  // Told after anything the host shows may have changed (window opened or closed, menu, pixels).
+  void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  void notifyChanged();
+
+ private:
+  std::vector<std::unique_ptr<Window>> windows_;
+  RecordingDialogHost defaultDialogs_;
+  DialogHost* dialogHost_ = &defaultDialogs_;
+  std::function<void()> listener_;
+  int modalDepth_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace tessaril

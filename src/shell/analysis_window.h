@@ -1,0 +1,27 @@
+// The common screen kind: a 640 x 480 popup over its opener, with its buttons and menu.
+#pragma once
+
+#include <string>
+
+#include "platform/geometry.h"
+#include "shell/program_window.h"
+
+namespace tessaril {
+
+class AnalysisWindow : public ProgramWindow {
+ public:
+  // Sets ScreenState to the screen's value and loads its menu by resource name.
+  AnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent, std::string caption,
+                 int screenState, const std::string& menuName);
+
+  int screenStateValue() const { return screenState_; }
+
+ private:
+  int screenState_;
+};
+
+// The drawing area that a change of selection repaints: (3, 3)-(637, 394), right/bottom exclusive.
+inline constexpr Rect kChartArea{3, 3, 637, 394};
+void RepaintChartArea(Window& window);
+
+}  // namespace tessaril

@@ -1,0 +1,57 @@
+// The one object holding the state that several screens read, under the names the screens use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "history/draw_history.h"
+#include "history/recent_draws.h"
+
+namespace tessaril {
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+using RandomNumbers = std::array<std::uint8_t, 6>;
+
+struct AppState {
+  // The draw history in use and what start-up derived from it (RecentDraws, DrawCount, ...).
+  DrawHistory history;
+  HistoryState store;
+
+  int ScreenState = 0;   // 0 = no screen open, 1..13 the open screen
+  int TestedNumber = 0;  // 1..42 once the main window exists
+  int TimePeriod = 0;    // 0 until a period screen opens, then 1..6
+
+  // Date selection.
+  int SelectedDraw = 0;
+  int DrawLimit = 0;
+  int EntrySlot = 0;
+  int NewDrawIndex = 0;
+  std::string SelectedDateText;
+  std::string SelectedSpanText;
+
+  // Draw entry and the last click on the patterns or draw-entry screen.
+  DrawRecord EntryNumbers{};
+  int EntryInvalid = 1;
+  int ClickX = 0;
+  int ClickY = 0;
+
+  // The conjunction screen's pending click; 1000 = none.
+  int ConjunctionClickX = 1000;
+
+  RandomNumbers RandomSet{};
+  std::uint32_t RandomSeed = 0;
+  std::function<TimeOfDay()> clock;  // the time of day; tests set a fixed one
+
+  // Re-derives RecentDraws and the counters from `history` (start-up, and after a draw is stored).
+  void rebuildRecentDraws() { BuildRecentDraws(store, history); }
+};
+
+}  // namespace tessaril

@@ -1,0 +1,48 @@
+// The application object: owns the state, the window system and the screen makers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "history/draw_history.h"
+#include "history/history_sink.h"
+#include "platform/window.h"
+#include "shell/app_state.h"
+#include "shell/screen_makers.h"
+
+namespace tessaril {
+
+class MainWindow;
+
+class AnalyzerApplication {
+ public:
+  // `history` is the history in use; screens come from `makers`.
+  AnalyzerApplication(DrawHistory history, ScreenMakers makers);
+  ~AnalyzerApplication();
+
+  // Creates the main window (which builds RecentDraws, draws the first random set, sets the
+  // tested number) and shows it.
+  MainWindow& start();
+
+  AppState& state() { return state_; }
+  WindowSystem& windows() { return windows_; }
+  MainWindow* mainWindow() const { return main_; }
+  const ScreenMakers& makers() const { return makers_; }
+
+  void setHistorySink(HistorySink* sink) { sink_ = sink; }
+  HistorySink* historySink() const { return sink_; }
+
+  // Sends an internal command as the program does: to the main window, routed to the open screen,
+  // handled before this returns.
+  void sendInternal(int id) { windows_.sendCommand(id); }
+
+ private:
+  AppState state_;
+  WindowSystem windows_;
+  ScreenMakers makers_;
+  MainWindow* main_ = nullptr;
+  HistorySink* sink_ = nullptr;
+};
+
+}  // namespace tessaril

@@ -1,0 +1,26 @@
+// The drawing operations every screen paints with. Each helper selects its own pen (and brush),
+// draws, and puts the previous ones back, so no helper leaks drawing state into the next.
+#pragma once
+
+#include <string_view>
+
+#include "platform/canvas.h"
+
+namespace tessaril {
+
+using DrawingSurface = Canvas;
+
+void PenLine(Canvas& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Color colour);
+// Outlined with a solid pen, interior light grey; right and bottom exclusive.
+void FilledBox(Canvas& dc, int left, int top, int right, int bottom, int width, Color colour);
+// Four lines (left, top) -> (right, top) -> (right, bottom) -> (left, bottom) -> (left, top).
+void OutlineBox(Canvas& dc, int left, int top, int right, int bottom, int width, Color colour);
+void DrawPicture(Canvas& dc, int x, int y, const Picture& picture);
+
+// Text helpers.
+void TextAt(Canvas& dc, int x, int y, std::string_view text);
+void TextAt(Canvas& dc, int x, int y, Color colour, std::string_view text);
+// An integer right-aligned in `width` characters.
+std::string RightAligned(long value, int width);
+
+}  // namespace tessaril
