@@ -1,7 +1,6 @@
 // The main window: picture, eleven buttons, the menu MENUM; creating it prepares the shared data.
 #pragma once
 
-#include "platform/picture.h"
 #include "shell/program_window.h"
 
 namespace tessaril {
@@ -11,12 +10,6 @@ class MainWindow : public ProgramWindow {
   explicit MainWindow(AnalyzerApplication& app);
 
   void paint(Canvas& dc) override;
-  void destroyed() override;
-
-  const Picture* MainPicture() const { return picture_; }
-
- private:
-  const Picture* picture_ = nullptr;  // BITMAP_1, from creation to destruction
 };
 
 // Grays the About item and the help items 109..118 of the main window's menu.

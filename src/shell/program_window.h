@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/picture.h"
 #include "platform/window.h"
 #include "shell/app_state.h"
 
@@ -28,6 +29,12 @@ class ProgramWindow : public Window {
   virtual void patternsRedraw() {}                 // CM_PATTERNS_REDRAW
   virtual void skippingRedraw() {}                 // CM_SKIPPING_REDRAW
   virtual void entryClickRedraw() {}               // CM_ENTRY_CLICK
+
+  // Runs the command table's WM_DESTROY response.
+  void destroyed() override;
+
+  // The main window's picture; empty in every screen.
+  const Picture* MainPicture = nullptr;
 
  protected:
   // Returns true when the window handled the id itself.

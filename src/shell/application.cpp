@@ -1,0 +1,23 @@
+#include "shell/application.h"
+
+#include "shell/main_window.h"
+#include "shell/random_set.h"
+
+namespace tessaril {
+
+AnalyzerApplication::AnalyzerApplication(DrawHistory history, ScreenMakers makers)
+    : makers_(std::move(makers)) {
+  state_.history = std::move(history);
+  state_.clock = systemTimeOfDay;
+}
+
+AnalyzerApplication::~AnalyzerApplication() = default;
+
+MainWindow& AnalyzerApplication::start() {
+  auto window = std::make_unique<MainWindow>(*this);
+  main_ = window.get();
+  windows_.open(std::move(window));
+  return *main_;
+}
+
+}  // namespace tessaril

@@ -1,0 +1,252 @@
+#include "shell/command_table.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "resources/dialogs.h"
+#include "shell/analysis_window.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
+#include "shell/random_set.h"
+#include "shell/screen_makers.h"
+
+namespace tessaril {
+namespace {
+
+using namespace cmd;
+
+WindowSystem& windows(ProgramWindow& w) { return w.app().windows(); }
+
+void openScreen(ProgramWindow& w, int screenState) {
+  const auto& make = w.app().makers().makers[static_cast<std::size_t>(screenState)];
+  if (!make) return;
+  windows(w).open(make(w.app(), w, std::string(ScreenCaption(screenState))));
+}
+
+// 1000..1009 on the main window: first-level screens 1..10, only while no screen is open.
+void openFirstLevel(ProgramWindow& w, int id) {
+  if (w.state().ScreenState != 0 || w.parent() != nullptr) return;
+  GrayMainMenu(w);
+  openScreen(w, id - kFrequencyAnalyses + 1);
+}
+
+void exitProgram(ProgramWindow& w, int) {
+  if (w.state().ScreenState != 0 || w.parent() != nullptr) return;
+  windows(w).close(w);
+}
+
+void exitFirstLevel(ProgramWindow& w, int) {
+  ProgramWindow* parent = w.programParent();
+  if (w.state().ScreenState >= 11 || parent == nullptr) return;
+  parent->menu().setEnabled(kAbout, true);
+  for (int item = kHelpFirst; item <= kHelpLast; ++item) parent->menu().setEnabled(item, true);
+  w.state().ScreenState = 0;
+  windows(w).close(w);
+}
+
+// Only a second-level screen answers its Exit; any other window ignores a stray 1017, which would
+// otherwise close a first-level screen and leave ScreenState naming a screen that is gone.
+void exitSecondLevel(ProgramWindow& w, int) {
+  ProgramWindow* dateScreen = w.programParent();
+  AppState& s = w.state();
+  if (dateScreen == nullptr || s.ScreenState < 11) return;
+  for (int k = kGoBackFirst; k <= kGoBackLast; ++k) {
+    dateScreen->menu().setEnabled(k, true);
+    dateScreen->menu().setEnabled(k + 100, true);
+  }
+  if (s.ScreenState == 11) {
+    s.ScreenState = 5;
+    dateScreen->menu().setEnabled(kHelpChartDate, true);
+  } else if (s.ScreenState == 12) {
+    s.ScreenState = 8;
+    dateScreen->menu().setEnabled(kHelpTrendDate, true);
+  } else if (s.ScreenState == 13) {
+    s.ScreenState = 7;
+    dateScreen->menu().setEnabled(kHelpEntryDate, true);
+  }
+  windows(w).close(w);
+}
+
+// A changed number or period shows itself by a repaint, or on the patterns and skipping screens by
+// their own partial redraw.
+void showNumberChange(ProgramWindow& w) {
+  const int screen = w.state().ScreenState;
+  if (screen == 6) {
+    w.app().sendInternal(CM_PATTERNS_REDRAW);
+  } else if (screen == 9) {
+    w.app().sendInternal(CM_SKIPPING_REDRAW);
+  } else {
+    RepaintChartArea(w);
+  }
+}
+
+void showMenuChoice(ProgramWindow& w) {
+  if (w.state().ScreenState == 9) {
+    w.app().sendInternal(CM_SKIPPING_REDRAW);
+  } else {
+    RepaintChartArea(w);
+  }
+}
+
+void numberDown(ProgramWindow& w, int) {
+  int& n = w.state().TestedNumber;
+  n = n <= 1 ? 42 : n - 1;
+  showNumberChange(w);
+}
+
+void numberUp(ProgramWindow& w, int) {
+  int& n = w.state().TestedNumber;
+  n = n >= 42 ? 1 : n + 1;
+  showNumberChange(w);
+}
+
+void numberFromMenu(ProgramWindow& w, int id) {
+  w.state().TestedNumber = id - 600;
+  showMenuChoice(w);
+}
+
+void periodFromMenu(ProgramWindow& w, int id) {
+  w.state().TimePeriod = id - 100;
+  showMenuChoice(w);
+}
+
+void periodButton(ProgramWindow& w, int id) {
+  w.state().TimePeriod = id - 716;
+  RepaintChartArea(w);
+}
+
+// Invalidate first: the paint runs after the command, so it shows the new set.
+void newRandomNumbers(ProgramWindow& w, int) {
+  RepaintChartArea(w);
+  DrawRandomSet(w.state());
+}
+
+void grayDateMenu(ProgramWindow& w, int helpItem, bool navigation) {
+  w.menu().setEnabled(helpItem, false);
+  if (!navigation) return;
+  for (int k = kGoBackFirst; k <= kGoBackLast; ++k) {
+    w.menu().setEnabled(k, false);
+    w.menu().setEnabled(k + 100, false);
+  }
+}
+
+void openSecondLevel(ProgramWindow& w, int) {
+  switch (w.state().ScreenState) {
+    case 5:
+      grayDateMenu(w, kHelpChartDate, true);
+      openScreen(w, 11);
+      break;
+    case 7:
+      grayDateMenu(w, kHelpEntryDate, false);
+      openScreen(w, 13);
+      break;
+    case 8:
+      grayDateMenu(w, kHelpTrendDate, true);
+      openScreen(w, 12);
+      break;
+    default:
+      break;  // 11 and above: a second-level screen is already open
+  }
+}
+
+// The redraw is sent even when the rule left the selection where it was.
+void navigate(ProgramWindow& w, int id) {
+  if (w.state().ScreenState >= 11) return;
+  w.dateNavigate(id);
+  w.app().sendInternal(CM_DATE_CHANGED);
+}
+
+const char* helpDialogName(int id) {
+  switch (id) {
+    case 109: return "DIALOG_1";
+    case 110: return "DIALOG_2";
+    case 111: return "DIALOG_3";
+    case 112: return "DIALOG_4";
+    case 113: return "DIALOG_5";
+    case 114: return "DIALOG_6";
+    case 115: return "DIALOG_7";
+    case 116: return "DIALOG_8";
+    case 117: return "DIALOG_9";
+    case 118: return "DIALOG_0";
+    case kHelpChartDate: return "DIALOG_5A";
+    case kHelpChart: return "DIALOG_5B";
+    case kHelpEntryDate: return "DIALOG_7A";
+    case kHelpEntry: return "DIALOG_7B";
+    case kHelpTrendDate: return "DIALOG_8A";
+    case kHelpTrend: return "DIALOG_8B";
+    default: return nullptr;
+  }
+}
+
+void help(ProgramWindow& w, int id) {
+  windows(w).runModal(dialogResource(helpDialogName(id)), w);
+}
+
+void about(ProgramWindow& w, int) { windows(w).runModal(dialogResource("ABOUT"), w); }
+
+void dateChanged(ProgramWindow& w, int) { w.dateChangedRedraw(); }
+void patternsRedraw(ProgramWindow& w, int) { w.patternsRedraw(); }
+void skippingRedraw(ProgramWindow& w, int) { w.skippingRedraw(); }
+void entryClick(ProgramWindow& w, int) { w.entryClickRedraw(); }
+
+// The framework's own destroy handling (ending the loop for the main window) is the window system's.
+void destroy(ProgramWindow& w, int) { w.MainPicture = nullptr; }
+
+std::vector<CommandEntry> buildTable() {
+  std::vector<CommandEntry> t;
+  auto add = [&t](CommandKind kind, int first, int last, CommandHandler h) {
+    for (int id = first; id <= last; ++id) t.push_back({kind, id, h});
+  };
+  using K = CommandKind;
+  add(K::Button, kFrequencyAnalyses, kRandomGenerator, openFirstLevel);
+  add(K::Button, kExitProgram, kExitProgram, exitProgram);
+  add(K::Button, kExitFirstLevel, kExitFirstLevel, exitFirstLevel);
+  add(K::Button, kNumberDown, kNumberDown, numberDown);
+  add(K::Button, kNumberUp, kNumberUp, numberUp);
+  add(K::Button, kExitSecondLevel, kExitSecondLevel, exitSecondLevel);
+  add(K::Button, kNewRandomNumbers, kNewRandomNumbers, newRandomNumbers);
+  add(K::Button, kOpenSecondLevel, kOpenSecondLevel, openSecondLevel);
+  add(K::Button, kOneDrawBack, kLastEnteredDraw, navigate);
+  add(K::Button, kPeriodButtonFirst, kPeriodButtonLast, periodButton);
+  add(K::Menu, kAbout, kAbout, about);
+  add(K::Menu, kPeriodMenuFirst, kPeriodMenuLast, periodFromMenu);
+  add(K::Menu, kHelpFirst, kHelpLast, help);
+  add(K::Menu, kHelpChartDate, kHelpChart, help);
+  add(K::Menu, kHelpEntryDate, kHelpEntry, help);
+  add(K::Menu, kHelpTrendDate, kHelpTrend, help);
+  add(K::Menu, kGoBackFirst, kGoBackLast, navigate);
+  add(K::Menu, kGoForwardFirst, kGoForwardLast, navigate);
+  add(K::Menu, kNumberMenuFirst, kNumberMenuLast, numberFromMenu);
+  add(K::Internal, CM_DATE_CHANGED, CM_DATE_CHANGED, dateChanged);
+  add(K::Internal, CM_PATTERNS_REDRAW, CM_PATTERNS_REDRAW, patternsRedraw);
+  add(K::Internal, CM_SKIPPING_REDRAW, CM_SKIPPING_REDRAW, skippingRedraw);
+  add(K::Internal, CM_ENTRY_CLICK, CM_ENTRY_CLICK, entryClick);
+  add(K::Message, WM_DESTROY, WM_DESTROY, destroy);
+  std::sort(t.begin(), t.end(), [](const CommandEntry& a, const CommandEntry& b) {
+    return a.kind != b.kind ? a.kind < b.kind : a.id < b.id;
+  });
+  return t;
+}
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+  static const std::vector<CommandEntry> table = buildTable();
+  return table;
+}
+
+bool DispatchCommand(ProgramWindow& window, CommandKind kind, int id) {
+  for (const CommandEntry& e : CommandTable()) {
+    const bool kindMatches =
+        kind == CommandKind::Message ? e.kind == kind : e.kind != CommandKind::Message;
+    if (kindMatches && e.id == id) {
+      e.handler(window, id);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tessaril
