@@ -18,11 +18,16 @@ struct DrawDate {
 inline constexpr std::array<std::string_view, 7> DayNames{
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 inline constexpr std::array<std::string_view, 13> MonthNames{
-    "",     "January", "February", "March",     "April",   "May",     "June",
+    "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
-inline constexpr std::array<int, 13> MonthLengths{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline constexpr std::array<int, 13> MonthLengths{0,  31, 28, 31, 30, 31, 30,
+                                                  31, 31, 30, 31, 30, 31};
 
+// Valid for every draw index below DrawIndexLimit().
 DrawDate DateOfDraw(int drawIndex);
+// The first draw index whose date falls on or after March 1, 2100, where the schedule's leap rule
+// (every fourth year) stops matching the calendar.
+int DrawIndexLimit();
 int FirstWeekdayOfMonth(int month, int year);  // 1 = Sunday .. 7 = Saturday
 int FebruaryLengthForGrid(int year);
 std::string DayText(int day);  // two characters, " 2" or "26"

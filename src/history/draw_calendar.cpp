@@ -1,0 +1,132 @@
+#include "history/draw_calendar.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace tessaril {
+namespace {
+
+constexpr int kWeeklyDraws = 18;  // indices 0..17 were drawn on Saturdays only
+
+// Leap rule of the draw walk: every fourth year, no century rule (true up to 2099).
+int februaryLengthForDraws(int year) {
+  return (year - 1984) % 4 == 0 ? 29 : 28;
+}
+
+}  // namespace
+
+DrawDate DateOfDraw(int drawIndex) {
+  // The day count is kept in a 32-bit integer: a 16-bit one overflows from January 2078 on, while
+  // the schedule runs until March 2100.
+  std::int32_t day = 0;
+  int month = 0;
+  int year = 1988;
+  std::string_view weekday;
+  if (drawIndex >= kWeeklyDraws) {
+    const std::int32_t sinceTwiceWeekly = drawIndex - kWeeklyDraws;
+    day = (sinceTwiceWeekly / 2) * 7 + 4;  // counted from May 1, 1988 as day 1
+    month = 5;
+    if (sinceTwiceWeekly % 2 == 1) {
+      weekday = DayNames[6];
+      day += 3;
+    } else {
+      weekday = DayNames[3];
+    }
+  } else {
+    day = 7 * drawIndex + 2;  // counted from January 1, 1988 as day 1
+    month = 1;
+    weekday = DayNames[6];
+  }
+
+  // Eight and four years hold a fixed number of days because the count starts after a leap day.
+  while (day > 2922) {
+    day -= 2922;
+    year += 8;
+  }
+  while (day > 1461) {
+    day -= 1461;
+    year += 4;
+  }
+  for (;;) {
+    const int length = month == 2 ? februaryLengthForDraws(year) : MonthLengths[month];
+    if (day <= length) break;
+    day -= length;
+    ++month;
+    if (month > 12) {
+      month = 1;
+      ++year;
+    }
+  }
+  return DrawDate{std::string(weekday), month, static_cast<int>(day), year};
+}
+
+int DrawIndexLimit() {
+  using namespace std::chrono;
+  constexpr sys_days kFirstTwiceWeekly = year{1988} / May / 4;  // a Wednesday, index 18
+  constexpr sys_days kLimit = year{2100} / March / 1;
+  const int days = static_cast<int>((kLimit - kFirstTwiceWeekly).count());
+  const int weeks = days / 7;
+  const int rest = days % 7;
+  // Within a week the draws fall on day 0 (Wednesday) and day 3 (Saturday).
+  return kWeeklyDraws + 2 * weeks + (rest == 0 ? 0 : rest <= 3 ? 1 : 2);
+}
+
+int FirstWeekdayOfMonth(int month, int year) {
+  int m = month;
+  int y = year;
+  if (m < 3) {
+    y -= 1;
+    m += 12;
+  }
+  const int c = y > 2000 ? 1 : 0;
+  const int a = static_cast<int>(std::trunc((m - 2) * 2.59));
+  const int b = static_cast<int>(std::trunc(y * 1.25));
+  const int t = static_cast<int>(std::trunc((y - 2000) * 0.01));
+  const int w = b + a - c * t;
+  return w - 7 * (w / 7) + 1;
+}
+
+int FebruaryLengthForGrid(int year) {
+  int leap = (year % 4 == 0 || year == 2000) ? 1 : 0;
+  if (year % 100 == 0) leap = 0;
+  if (year == 2000) return 29;
+  return 28 + leap;
+}
+
+std::string DayText(int day) {
+  std::string text = std::to_string(day);
+  if (text.size() < 2) text.insert(0, 1, ' ');
+  return text;
+}
+
+std::string DateLabel(const DrawDate& date, std::string_view gap) {
+  const bool knownMonth = date.month >= 1 && date.month <= 12;
+  std::string label = date.weekday;
+  label += gap;
+  label += knownMonth ? MonthNames[static_cast<std::size_t>(date.month)] : std::string_view{};
+  label += ' ';
+  label += DayText(date.day);
+  label += ", ";
+  label += std::to_string(date.year);
+  return label;
+}
+
+std::string SpanLabel(const DrawDate& date, int drawIndex) {
+  std::string label = DateLabel(date, " ");
+  while (label.size() < 29) label += ' ';
+  label += " (";
+  label += std::to_string(drawIndex + 1);
+  label += drawIndex == 0 ? " Draw)" : " Draws)";
+  return label;
+}
+
+std::string CentrePad(std::string text, int width) {
+  while (static_cast<int>(text.size()) < width) {
+    text.insert(0, 1, ' ');
+    text += ' ';
+  }
+  return text;
+}
+
+}  // namespace tessaril

@@ -1,0 +1,228 @@
+#include "history/history_csv.h"
+
+#include <QFile>
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+#include "history/draw_calendar.h"
+
+namespace tessaril {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr int kFieldCount = 8;
+constexpr int kHighestNumber = 42;
+
+std::string isoDate(const DrawDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+enum class Parsed { kNumber, kNotANumber, kTooLarge };
+
+// Whole-field decimal integer; no sign, no spaces, so that "+3" and " 3" are reported as typed.
+Parsed parseNumber(std::string_view field, int& value) {
+  if (field.empty()) return Parsed::kNotANumber;
+  for (char c : field) {
+    if (c < '0' || c > '9') return Parsed::kNotANumber;
+  }
+  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (ec == std::errc::result_out_of_range) return Parsed::kTooLarge;
+  return end == field.data() + field.size() ? Parsed::kNumber : Parsed::kNotANumber;
+}
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string out = "\"";
+  out += text.substr(0, kShown);
+  if (text.size() > kShown) out += "...";
+  out += '"';
+  return out;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view fileName) : fileName_(fileName) {}
+
+  HistoryReadResult fail(int line, const std::string& what) const {
+    return HistoryReadResult{std::nullopt,
+                             std::string(fileName_) + ":" + std::to_string(line) + ": " + what};
+  }
+
+  // Reads one data row into `draws`; returns the error text, empty when the row is sound.
+  std::string readRow(std::string_view line, std::vector<DrawRecord>& draws) const {
+    std::array<std::string_view, kFieldCount> fields;
+    int count = 0;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = line.find(',', start);
+      const std::string_view field = line.substr(start, comma - start);
+      if (count < kFieldCount) fields[static_cast<std::size_t>(count)] = field;
+      ++count;
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    if (count != kFieldCount) {
+      return "expected " + std::to_string(kFieldCount) + " fields (" +
+             std::string(kHistoryCsvHeader) + "), found " + std::to_string(count);
+    }
+
+    const int index = static_cast<int>(draws.size());
+    int drawNumber = 0;
+    if (parseNumber(fields[0], drawNumber) != Parsed::kNumber) {
+      return "draw: " + quoted(fields[0]) + " is not a draw number";
+    }
+    if (drawNumber != index + 1) {
+      return "draw: expected draw " + std::to_string(index + 1) + ", found " +
+             std::to_string(drawNumber);
+    }
+    if (index >= DrawIndexLimit()) {
+      return "date: draw " + std::to_string(drawNumber) +
+             " falls on or after 2100-03-01; later draws are not supported";
+    }
+    const std::string expectedDate = isoDate(DateOfDraw(index));
+    if (fields[1] != expectedDate) {
+      return "date: draw " + std::to_string(drawNumber) + " was drawn on " + expectedDate +
+             ", not " + quoted(fields[1]);
+    }
+
+    DrawRecord numbers{};
+    for (std::size_t j = 0; j < 6; ++j) {
+      const std::string name = "n" + std::to_string(j + 1);
+      const std::string_view field = fields[2 + j];
+      int value = 0;
+      const Parsed parsed = parseNumber(field, value);
+      if (parsed == Parsed::kNotANumber) return name + ": " + quoted(field) + " is not a number";
+      if (parsed == Parsed::kTooLarge || value > kHighestNumber) {
+        return name + ": " + std::string(field) + " is not a number from 1 to 42";
+      }
+      numbers[j] = static_cast<std::uint8_t>(value);
+    }
+    std::string error = checkNumbers(numbers);
+    if (error.empty()) draws.push_back(numbers);
+    return error;
+  }
+
+ private:
+  // Six different numbers 1..42, or six zeros for an empty draw.
+  static std::string checkNumbers(const DrawRecord& numbers) {
+    int zeros = 0;
+    for (auto n : numbers) zeros += n == 0 ? 1 : 0;
+    if (zeros == 6) return {};
+    for (std::size_t j = 0; j < 6; ++j) {
+      const std::string name = "n" + std::to_string(j + 1);
+      if (numbers[j] == 0) {
+        return name +
+               ": 0 beside drawn numbers; a draw is six numbers from 1 to 42, or six zeros for "
+               "an empty draw";
+      }
+      for (std::size_t earlier = 0; earlier < j; ++earlier) {
+        if (numbers[earlier] == numbers[j]) {
+          return name + ": " + std::to_string(numbers[j]) + " repeats n" +
+                 std::to_string(earlier + 1);
+        }
+      }
+    }
+    return {};
+  }
+
+  std::string_view fileName_;
+};
+
+}  // namespace
+
+HistoryReadResult readHistoryCsv(std::string_view text, std::string_view fileName) {
+  const Reader reader(fileName);
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+
+  std::vector<DrawRecord> draws;
+  bool headerSeen = false;
+  int lineNumber = 0;
+  int lastRowLine = 0;
+  int firstBlankLine = 0;  // a blank line is only allowed among the last lines
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find('\n', pos);
+    std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+    pos = end == std::string_view::npos ? text.size() : end + 1;
+    ++lineNumber;
+
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() > kMaxHistoryLineLength) {
+      return reader.fail(lineNumber, "the line is longer than " +
+                                         std::to_string(kMaxHistoryLineLength) + " characters");
+    }
+    if (line.empty()) {
+      if (firstBlankLine == 0) firstBlankLine = lineNumber;
+      continue;
+    }
+    if (firstBlankLine != 0) return reader.fail(firstBlankLine, "empty line");
+
+    if (!headerSeen) {
+      if (line != kHistoryCsvHeader) {
+        return reader.fail(lineNumber, "expected the header \"" + std::string(kHistoryCsvHeader) +
+                                           "\", found " + quoted(line));
+      }
+      headerSeen = true;
+      continue;
+    }
+    const std::string error = reader.readRow(line, draws);
+    if (!error.empty()) return reader.fail(lineNumber, error);
+    lastRowLine = lineNumber;
+  }
+
+  if (!headerSeen) {
+    return reader.fail(
+        1, "the file is empty; expected the header \"" + std::string(kHistoryCsvHeader) + "\"");
+  }
+  if (static_cast<int>(draws.size()) < kMinHistoryDraws) {
+    return reader.fail(lastRowLine == 0 ? lineNumber : lastRowLine,
+                       "only " + std::to_string(draws.size()) +
+                           " draws; a history needs at least " + std::to_string(kMinHistoryDraws));
+  }
+  return HistoryReadResult{DrawHistory::fromDraws(draws), {}};
+}
+
+HistoryReadResult readHistoryFile(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return HistoryReadResult{std::nullopt,
+                             "Cannot open " + path + ": " + file.errorString().toStdString()};
+  }
+  // Read one byte past the limit, so that a huge or endless file is refused without reading it.
+  const QByteArray data = file.read(static_cast<qint64>(kMaxHistoryFileBytes) + 1);
+  if (file.error() != QFileDevice::NoError) {
+    return HistoryReadResult{std::nullopt,
+                             "Cannot read " + path + ": " + file.errorString().toStdString()};
+  }
+  if (static_cast<std::size_t>(data.size()) > kMaxHistoryFileBytes) {
+    return HistoryReadResult{std::nullopt,
+                             path + ": the file is larger than " +
+                                 std::to_string(kMaxHistoryFileBytes / (1024 * 1024)) +
+                                 " MiB, too large for a draw history"};
+  }
+  return readHistoryCsv(std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
+                        path);
+}
+
+std::string writeHistoryCsv(const DrawHistory& history) {
+  std::string out(kHistoryCsvHeader);
+  out += '\n';
+  const int count = history.archiveSize();
+  out.reserve(out.size() + static_cast<std::size_t>(count > 0 ? count : 0) * 40);
+  for (int i = 0; i < count; ++i) {
+    out += std::to_string(i + 1);
+    out += ',';
+    out += isoDate(DateOfDraw(i));
+    for (auto n : history.draw(i)) {
+      out += ',';
+      out += std::to_string(n);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace tessaril

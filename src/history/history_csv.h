@@ -1,0 +1,33 @@
+// The history file format: reads a CSV history with full validation into a history image, and
+// writes one. Touches no file system except readHistoryFile, which only reads.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "history/draw_history.h"
+
+namespace tessaril {
+
+inline constexpr std::string_view kHistoryCsvHeader = "draw,date,n1,n2,n3,n4,n5,n6";
+// No well-formed line comes near this; anything longer is garbage, not a draw.
+inline constexpr std::size_t kMaxHistoryLineLength = 200;
+// Far above the largest history the schedule allows (about 11,700 draws of under 40 bytes).
+inline constexpr std::size_t kMaxHistoryFileBytes = 4 * 1024 * 1024;
+// A history must fill the ring of the latest 208 draws.
+inline constexpr int kMinHistoryDraws = kRingSize;
+
+struct HistoryReadResult {
+  std::optional<DrawHistory> history;
+  std::string error;  // "FILE:LINE: what is wrong", empty when history is set
+};
+
+// Parses `text`; errors name `fileName`. Nothing is returned from a text with any error.
+HistoryReadResult readHistoryCsv(std::string_view text, std::string_view fileName);
+// Reads the file at `path` and parses it; errors name the path.
+HistoryReadResult readHistoryFile(const std::string& path);
+// The archive as CSV: the header, then one LF-terminated row per draw with its schedule date.
+std::string writeHistoryCsv(const DrawHistory& history);
+
+}  // namespace tessaril
