@@ -1,0 +1,96 @@
+#include "analyses/patterns.h"
+
+#include "shell/application.h"
+#include "shell/command_ids.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+constexpr Color kViolet{0xFF007F};
+constexpr int kRecentRows = 208;
+constexpr int kFirstClickY = 24;
+constexpr int kLastClickY = 359;
+constexpr int kNoClick = -1;
+
+}  // namespace
+
+PatternGrid PatternMarks(const HistoryState& store, int indicatedNumber) {
+  PatternGrid grid;
+  grid.indicatedNumber = indicatedNumber;
+  grid.marks.reserve(kRecentRows * 6);
+  for (int k = 1; k <= kRecentRows; ++k) {
+    for (int n : store.row(k)) {
+      // A zero would land above the grid, over the indicated number's label.
+      if (n < 1 || n > 42) continue;
+      const bool indicated = n == indicatedNumber;
+      grid.marks.push_back({k, n, indicated});
+      if (indicated) ++grid.indicatedMarks;
+    }
+  }
+  return grid;
+}
+
+std::optional<int> PatternsRowAt(int y) {
+  if (y < kFirstClickY || y > kLastClickY) return std::nullopt;
+  return (y - kFirstClickY) / 8 + 1;
+}
+
+std::string IndicatedNumberText(int number) {
+  return number < 10 ? " " + std::to_string(number) + " " : std::to_string(number) + " ";
+}
+
+PatternsWindow::PatternsWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                               const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 6, "MENU6") {
+  state().ClickY = kNoClick;
+  addButton(cmd::kExitFirstLevel, "Exit", Rect::fromSize(7, 395, 625, 40));
+  state().TimePeriod = 1;
+}
+
+void PatternsWindow::leftButtonDown(Point p) {
+  if (!PatternsRowAt(p.y)) return;
+  state().ClickX = p.x;
+  state().ClickY = p.y;
+  app().sendInternal(CM_PATTERNS_REDRAW);
+}
+
+void PatternsWindow::patternsRedraw() {
+  AppState& s = state();
+  Canvas& dc = drawingContext();
+  dc.setBackgroundColor(colors::kLightGrey);
+
+  if (s.ClickY > kFirstClickY - 1) {
+    // ClickY is only ever left pending inside the accepted range; anything else is dropped.
+    if (const auto number = PatternsRowAt(s.ClickY)) s.TestedNumber = *number;
+    s.ClickY = kNoClick;
+  }
+
+  dc.setTextColor(colors::kYellow);
+  TextAt(dc, 604, 5, IndicatedNumberText(s.TestedNumber));
+
+  // Every mark is drawn again, so the previous number's marks turn purple without erasing.
+  for (const PatternMark& m : PatternMarks(s.store, s.TestedNumber).marks) {
+    const Rect r = PatternMarkRect(m.draw, m.number);
+    FilledBox(dc, r.left, r.top, r.right, r.bottom, 1,
+              m.indicated ? colors::kYellow : colors::kPurple);
+  }
+}
+
+void PatternsWindow::paint(Canvas& dc) {
+  dc.setBackgroundColor(colors::kLightGrey);
+  OutlineBox(dc, 1, 1, 636, 438, 3, kViolet);
+  for (int k = 1; k <= kRecentRows; ++k) {
+    PenLine(dc, 3 * k + 5, 363, 3 * k + 5, 369, PenStyle::Solid, 1, colors::kDarkRed);
+  }
+  dc.setTextColor(colors::kDarkBlue);
+  TextAt(dc, 7, 373, "<-Two Years Back");
+  TextAt(dc, 569, 373, "Present->");
+  dc.setTextColor(colors::kBlue);
+  TextAt(dc, 260, 373, "Two Year Draws");
+  dc.setTextColor(colors::kDarkRed);
+  TextAt(dc, 480, 5, "Indicated Number:");
+  patternsRedraw();
+}
+
+}  // namespace tessaril

@@ -1,0 +1,101 @@
+#include "analyses/random_screen.h"
+
+#include <utility>
+
+#include "shell/command_ids.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+struct BoxColours {
+  Color box;
+  Color digit;
+};
+
+constexpr std::array<BoxColours, 6> kBoxColours{{
+    {Color(0x00FFFF), Color(0xFF0000)},  // yellow, blue digits
+    {Color(0x00FF00), Color(0x007FFF)},  // green, orange
+    {Color(0xFFFF00), Color(0xFF00FF)},  // cyan, magenta
+    {Color(0xFF00FF), Color(0x00FFFF)},  // magenta, yellow
+    {Color(0x0000FF), Color(0x00FF00)},  // red, green
+    {Color(0xFF0000), Color(0x0000FF)},  // blue, red
+}};
+
+// Even boxes stand in the upper row, odd ones in the lower.
+constexpr int rowOffset(int box) {
+  return box % 2 == 0 ? 0 : 198;
+}
+
+}  // namespace
+
+bool DigitCellLit(int digit, int row, int column) {
+  if (digit < 0 || digit > 9 || row < 0 || row > 6 || column < 0 || column > 2) return false;
+  const int pattern = kDigitRowPatterns[DigitFont[digit][row]];
+  return ((pattern >> (2 - column)) & 1) != 0;
+}
+
+void SortRandomSet(RandomNumbers& set) {
+  for (std::size_t i = 0; i + 1 < set.size(); ++i) {
+    for (std::size_t j = i + 1; j < set.size(); ++j) {
+      if (set[i] > set[j]) std::swap(set[i], set[j]);
+    }
+  }
+}
+
+std::array<RandomBox, 6> RandomBoxes(const RandomNumbers& set) {
+  std::array<RandomBox, 6> boxes;
+  for (int j = 0; j < 6; ++j) {
+    RandomBox& b = boxes[j];
+    b.number = set[j];
+    b.tens = b.number / 10;
+    b.units = b.number - 10 * b.tens;
+    const int offset = rowOffset(j);
+    b.box = {100 * j + 8, offset + 10, 100 * j + 130, offset + 180};
+    b.boxColour = kBoxColours[j].box;
+    b.digitColour = kBoxColours[j].digit;
+  }
+  return boxes;
+}
+
+Rect DigitBlockRect(int box, bool units, int row, int column) {
+  const int left = 100 * box + (units ? 77 : 34) + 10 * column;
+  const int top = 19 * row + 28 + rowOffset(box);
+  return Rect::fromSize(left, top, 10, 20);
+}
+
+RandomNumberWindow::RandomNumberWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                       const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 10, "MENU0") {
+  addButton(cmd::kNewRandomNumbers, "Generate New Random Numbers", Rect::fromSize(7, 386, 410, 50));
+  addButton(cmd::kExitFirstLevel, "Exit", Rect::fromSize(417, 386, 215, 50));
+}
+
+void RandomNumberWindow::paint(Canvas& dc) {
+  OutlineBox(dc, 1, 1, 636, 438, 3, colors::kMagenta);
+  SortRandomSet(state().RandomSet);
+
+  const auto boxes = RandomBoxes(state().RandomSet);
+  for (int j = 0; j < 6; ++j) {
+    const RandomBox& b = boxes[j];
+    const Pen previous = dc.selectPen({PenStyle::Solid, 1, b.digitColour});
+    // The light grey interior erases the digits of the previous set.
+    FilledBox(dc, b.box.left, b.box.top, b.box.right, b.box.bottom, 5, b.boxColour);
+    auto block = [&dc, j](bool units, int r, int c) {
+      const Rect cell = DigitBlockRect(j, units, r, c);
+      for (int x = cell.left; x < cell.right; ++x) {
+        dc.moveTo({x, cell.top});
+        dc.lineTo({x, cell.bottom});
+      }
+    };
+    for (int r = 0; r < 7; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        if (b.tens > 0 && DigitCellLit(b.tens, r, c)) block(false, r, c);
+        if (DigitCellLit(b.units, r, c)) block(true, r, c);
+      }
+    }
+    dc.selectPen(previous);
+  }
+}
+
+}  // namespace tessaril

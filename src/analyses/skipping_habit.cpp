@@ -1,0 +1,143 @@
+#include "analyses/skipping_habit.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "history/period_table.h"
+#include "shell/command_ids.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+constexpr int kAllDraws = 6;
+constexpr int kLastCell = kSkipCells - 1;
+
+constexpr std::array<std::string_view, 7> kHeadings{
+    "",
+    "  Past 2 Years - 208 Draws        ",
+    "     Past Year - 104 Draws          ",
+    "  Past 6 Months - 52 Draws        ",
+    "  Past 3 Months - 26 Draws        ",
+    "  Past 6 Weeks - 12 Draws         ",
+    "  Draws since January 2, 1988",
+};
+
+struct Segment {
+  Point from;
+  Point to;
+};
+
+// The table's frame, with the heading row (y 32..62) and heading column (x 98..138) set apart.
+constexpr std::array<Segment, 6> kFrameLines{{{{98, 32}, {539, 32}},
+                                              {{98, 62}, {539, 62}},
+                                              {{98, 363}, {539, 363}},
+                                              {{98, 35}, {98, 363}},
+                                              {{138, 35}, {138, 363}},
+                                              {{539, 35}, {539, 363}}}};
+
+bool holds(const DrawRecord& draw, int number) {
+  return std::find(draw.begin(), draw.end(), number) != draw.end();
+}
+
+}  // namespace
+
+int SkipTable::total() const {
+  return std::accumulate(histogram.begin(), histogram.end(), 0);
+}
+
+int SkipWindowLength(int timePeriod, int drawCount) {
+  if (timePeriod == kAllDraws) return drawCount;
+  if (timePeriod >= 1 && timePeriod < kAllDraws) return PeriodLength[timePeriod];
+  return 0;
+}
+
+std::string_view SkipPeriodHeading(int timePeriod) {
+  if (timePeriod < 1 || timePeriod > kAllDraws) return {};
+  return kHeadings[timePeriod];
+}
+
+SkipTable SkipHistogram(const HistoryState& store, int testedNumber, int timePeriod) {
+  SkipTable t;
+  t.number = testedNumber;
+  t.period = timePeriod;
+  t.drawCount = store.DrawCount;
+  t.window = SkipWindowLength(timePeriod, t.drawCount);
+  const int firstCounted = t.drawCount - t.window;
+  auto count = [&t](int gap) { ++t.histogram[std::min(gap, kLastCell)]; };
+
+  int gapStart = 0;  // the first draw after the previous appearance
+  for (int i = 0; i < t.drawCount; ++i) {
+    if (!holds(store.archive(i), testedNumber)) continue;
+    // The gap is measured over the whole archive, even when it began before the window.
+    if (i >= firstCounted) count(i - gapStart);
+    gapStart = i + 1;
+  }
+  if (gapStart < t.drawCount) count(t.drawCount - gapStart);
+  return t;
+}
+
+SkippingHabitWindow::SkippingHabitWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                         const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 9, "MENU9") {
+  addButton(cmd::kNumberDown, "Number DN", Rect::fromSize(7, 395, 208, 40));
+  addButton(cmd::kNumberUp, "Number UP", Rect::fromSize(215, 395, 208, 40));
+  addButton(cmd::kExitFirstLevel, "Exit", Rect::fromSize(423, 395, 209, 40));
+  state().TimePeriod = 1;
+}
+
+void SkippingHabitWindow::skippingRedraw() {
+  const AppState& s = state();
+  Canvas& dc = drawingContext();
+  dc.setBackgroundColor(colors::kLightGrey);
+  const SkipTable table = SkipHistogram(s.store, s.TestedNumber, s.TimePeriod);
+
+  dc.setTextColor(colors::kYellow);
+  TextAt(dc, 610, 7, RightAligned(table.number, 2) + "  ");
+
+  dc.setTextColor(colors::kPurple);
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 10; ++c) {
+      const Rect clear = SkipCellClear(r, c);
+      FilledBox(dc, clear.left, clear.top, clear.right, clear.bottom, 1, colors::kLightGrey);
+      const int n = table.histogram[10 * r + c];
+      if (n > 0) {
+        const Point at = SkipCellText(r, c);
+        TextAt(dc, at.x, at.y, RightAligned(n, 3));
+      }
+    }
+  }
+
+  // The heading is not cleared: its trailing spaces cover a longer one drawn before.
+  dc.setTextColor(colors::kBlue);
+  TextAt(dc, 200, 7, std::string(10, ' '));
+  TextAt(dc, 240, 7, SkipPeriodHeading(table.period));
+  if (table.period == kAllDraws) {
+    dc.setTextColor(colors::kYellow);
+    TextAt(dc, 200, 7, std::to_string(table.drawCount));
+  }
+}
+
+void SkippingHabitWindow::paint(Canvas& dc) {
+  dc.setBackgroundColor(colors::kLightGrey);
+  OutlineBox(dc, 1, 1, 636, 438, 3, colors::kRed);
+
+  dc.setTextColor(colors::kBlack);
+  for (int i = 0; i < 10; ++i) {
+    TextAt(dc, 40 * i + 156, 40, std::to_string(i));
+    if (i == 0) continue;
+    TextAt(dc, 111, 30 * i + 70, RightAligned(10 * i, 2));
+    PenLine(dc, 102, 30 * i + 63, 536, 30 * i + 63, PenStyle::Solid, 2, colors::kBlue);
+    PenLine(dc, 40 * i + 139, 36, 40 * i + 139, 360, PenStyle::Solid, 2, colors::kBlue);
+  }
+
+  for (const Segment& l : kFrameLines) {
+    PenLine(dc, l.from.x, l.from.y, l.to.x, l.to.y, PenStyle::Solid, 5, colors::kRed);
+  }
+
+  dc.setTextColor(colors::kDarkRed);
+  TextAt(dc, 500, 7, "Tested Number:");
+  skippingRedraw();
+}
+
+}  // namespace tessaril
