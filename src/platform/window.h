@@ -1,5 +1,6 @@
 // The window model standing in for the old window system: windows with caption, parent, buttons and
-// menu, each owning a retained canvas; invalidation and the paint cycle; command routing; modal dialogs.
+// menu, each owning a retained canvas; invalidation and the paint cycle; command routing; modal
+// dialogs.
 #pragma once
 
 #include <functional>
@@ -113,6 +114,8 @@ class WindowSystem {
   bool isOpen(const Window* window) const;
   bool quitRequested() const { return quit_; }
 
+  // Input (clicks, menu items, mouse) is ignored while a modal dialog runs, as the window beneath
+  // a modal dialog takes none.
   // A push button's click goes to the window that holds the button; ignored when it holds none.
   void clickButton(Window& window, int id);
   // A command without a sending control (menu item, internal command) goes to the topmost window.
@@ -122,6 +125,8 @@ class WindowSystem {
   // A left-button press in client coordinates of the topmost window.
   void leftButtonDown(Point p);
 
+  // Paints the topmost window where it is invalid. Covered windows keep their invalid area: they
+  // are erased and painted whole when uncovered, as a covered window never gets a paint.
   void runPendingPaints();
 
   int runModal(const DialogTemplate& dialog, Window& parent);
@@ -135,7 +140,14 @@ class WindowSystem {
   void notifyChanged();
 
  private:
+  class Dispatch;
+  void buryClosed();
+
   std::vector<std::unique_ptr<Window>> windows_;
+  // Closed windows wait here until the outermost dispatch returns: a window often closes itself
+  // from inside its own command handler.
+  std::vector<std::unique_ptr<Window>> graveyard_;
+  int dispatchDepth_ = 0;
   RecordingDialogHost defaultDialogs_;
   DialogHost* dialogHost_ = &defaultDialogs_;
   std::function<void()> listener_;
