@@ -1,0 +1,179 @@
+#include "platform/canvas.h"
+
+#include <cstdlib>
+
+#include "platform/bitmap_font.h"
+
+namespace tessaril {
+namespace {
+
+constexpr Color kDefaultBackground{0xFFFFFF};
+
+std::size_t indexOf(int x, int y) {
+  return static_cast<std::size_t>(y) * Canvas::kWidth + static_cast<std::size_t>(x);
+}
+
+// Pens thinner than one pixel draw as one pixel; a dotted pattern exists only for width 1.
+int effectiveWidth(const Pen& pen) {
+  return pen.width < 1 ? 1 : pen.width;
+}
+
+}  // namespace
+
+Canvas::Canvas()
+    : pixels_(static_cast<std::size_t>(kWidth) * kHeight, colors::kLightGrey.toArgb()) {}
+
+Color Canvas::pixel(int x, int y) const {
+  if (!kBounds.contains({x, y})) return Color{};
+  return Color::fromArgb(pixels_[indexOf(x, y)]);
+}
+
+void Canvas::setClip(Rect r) {
+  clip_ = r.intersected(kBounds);
+}
+
+Color Canvas::setBackgroundColor(Color c) {
+  const Color previous = background_;
+  background_ = c;
+  return previous;
+}
+
+Color Canvas::setTextColor(Color c) {
+  const Color previous = text_;
+  text_ = c;
+  return previous;
+}
+
+Pen Canvas::selectPen(Pen p) {
+  const Pen previous = pen_;
+  pen_ = p;
+  return previous;
+}
+
+Brush Canvas::selectBrush(Brush b) {
+  const Brush previous = brush_;
+  brush_ = b;
+  return previous;
+}
+
+void Canvas::resetState() {
+  background_ = kDefaultBackground;
+  text_ = colors::kBlack;
+  pen_ = Pen{};
+  brush_ = Brush{};
+  position_ = Point{};
+}
+
+void Canvas::plot(int x, int y, Color c) {
+  if (clip_.contains({x, y})) pixels_[indexOf(x, y)] = c.toArgb();
+}
+
+void Canvas::plotPen(int x, int y) {
+  const int w = effectiveWidth(pen_);
+  if (w == 1) {
+    plot(x, y, pen_.color);
+    return;
+  }
+  fillRect(Rect::fromSize(x - w / 2, y - w / 2, w, w), pen_.color);
+}
+
+void Canvas::moveTo(Point p) {
+  position_ = p;
+}
+
+void Canvas::lineTo(Point p) {
+  const Point from = position_;
+  position_ = p;
+  const int w = effectiveWidth(pen_);
+  const bool thin = w == 1;
+
+  // Everything the line can touch, so a line wholly outside the clip costs nothing.
+  const int reach = thin ? 0 : w;
+  const Rect extent{std::min(from.x, p.x) - reach, std::min(from.y, p.y) - reach,
+                    std::max(from.x, p.x) + reach + 1, std::max(from.y, p.y) + reach + 1};
+  if (extent.intersected(clip_).isEmpty()) return;
+
+  const bool dotted = thin && pen_.style == PenStyle::Dot;
+  const int dx = std::abs(p.x - from.x);
+  const int dy = std::abs(p.y - from.y);
+  const int sx = from.x < p.x ? 1 : -1;
+  const int sy = from.y < p.y ? 1 : -1;
+  const int steps = std::max(dx, dy);
+  // A thin line stops short of its end point; a wide pen covers it.
+  const int count = thin ? steps : steps + 1;
+
+  int x = from.x;
+  int y = from.y;
+  int err = dx - dy;
+  for (int i = 0; i < count; ++i) {
+    if (!dotted || i % 2 == 0) plotPen(x, y);
+    const int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void Canvas::rectangle(Rect r) {
+  if (r.isEmpty()) return;
+  const int w = effectiveWidth(pen_);
+  const Rect extent{r.left - w, r.top - w, r.right + w, r.bottom + w};
+  if (extent.intersected(clip_).isEmpty()) return;
+
+  if (!brush_.hollow) fillRect(r, brush_.color);
+  const Point saved = position_;
+  moveTo({r.left, r.top});
+  lineTo({r.right - 1, r.top});
+  lineTo({r.right - 1, r.bottom - 1});
+  lineTo({r.left, r.bottom - 1});
+  lineTo({r.left, r.top});
+  position_ = saved;  // drawing a rectangle does not move the pen
+}
+
+void Canvas::fillRect(Rect r, Color c) {
+  const Rect area = r.intersected(clip_);
+  if (area.isEmpty()) return;
+  const std::uint32_t argb = c.toArgb();
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = &pixels_[indexOf(area.left, y)];
+    for (int x = 0; x < area.width(); ++x) row[x] = argb;
+  }
+}
+
+int Canvas::textWidth(std::string_view text) {
+  return font::textWidth(text);
+}
+
+void Canvas::textOut(Point topLeft, std::string_view text) {
+  const Rect cell = Rect::fromSize(topLeft.x, topLeft.y, textWidth(text), kTextHeight);
+  if (cell.intersected(clip_).isEmpty()) return;
+  int x0 = topLeft.x;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    const int advance = font::advance(c);
+    for (int cy = 0; cy < kTextHeight; ++cy) {
+      for (int cx = 0; cx < advance; ++cx) {
+        plot(x0 + cx, topLeft.y + cy, font::lit(c, cx, cy) ? text_ : background_);
+      }
+    }
+    x0 += advance;
+  }
+}
+
+void Canvas::drawPicture(Point topLeft, const Picture& picture) {
+  const Rect area =
+      Rect::fromSize(topLeft.x, topLeft.y, picture.width, picture.height).intersected(clip_);
+  if (area.isEmpty()) return;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      pixels_[indexOf(x, y)] = picture.at(x - topLeft.x, y - topLeft.y).toArgb();
+    }
+  }
+}
+
+}  // namespace tessaril

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Draws the main window's picture BITMAP_1 (286 x 176) and the icon KV (32 x 32).
+
+Run by hand; the output is committed:
+    tools/artwork/make_artwork.py [--png DIR]
+writes src/resources/artwork_data.inc (rows of 4-bit indices into the standard 16-colour VGA
+palette, one hex digit a pixel) and, with --png, BITMAP_1.png and KV.png for looking at.
+The lettering uses the X11 75-dpi Adobe Helvetica Bold fonts (Debian xfonts-75dpi, read with
+pcf2bdf); their licence is in src/platform/helvb12_LICENSE.
+Everything is deterministic: the same fonts give the same bytes.
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "font"))
+import make_glyph_table  # noqa: E402  (shares the PCF reader)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "src", "resources", "artwork_data.inc")
+FONT_DIR = "/usr/share/fonts/X11/75dpi"
+
+# The standard VGA palette, as RGB.
+PALETTE = [
+    (0x00, 0x00, 0x00), (0x00, 0x00, 0x80), (0x00, 0x80, 0x00), (0x00, 0x80, 0x80),
+    (0x80, 0x00, 0x00), (0x80, 0x00, 0x80), (0x80, 0x80, 0x00), (0xC0, 0xC0, 0xC0),
+    (0x80, 0x80, 0x80), (0x00, 0x00, 0xFF), (0x00, 0xFF, 0x00), (0x00, 0xFF, 0xFF),
+    (0xFF, 0x00, 0x00), (0xFF, 0x00, 0xFF), (0xFF, 0xFF, 0x00), (0xFF, 0xFF, 0xFF),
+]
+BLACK, NAVY, DGREEN, TEAL, MAROON, PURPLE, OLIVE, SILVER = range(8)
+GREY, BLUE, GREEN, CYAN, RED, MAGENTA, YELLOW, WHITE = range(8, 16)
+
+BAYER4 = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+class Font:
+    def __init__(self, name):
+        bdf = make_glyph_table.read_bdf(os.path.join(FONT_DIR, name))
+        self.ascent = int(bdf.split("FONT_ASCENT ")[1].split()[0])
+        self.glyphs = {}
+        for block in bdf.split("STARTCHAR ")[1:]:
+            fields = {}
+            for line in block.split("BITMAP")[0].splitlines()[1:]:
+                parts = line.split()
+                if parts:
+                    fields[parts[0]] = [int(v) for v in parts[1:]]
+            rows = block.split("BITMAP")[1].split("ENDCHAR")[0].split()
+            w, h, xoff, yoff = fields["BBX"]
+            ink = []
+            for r, hexrow in enumerate(rows):
+                bits, nbits = int(hexrow, 16), len(hexrow) * 4
+                for c in range(w):
+                    if (bits >> (nbits - 1 - c)) & 1:
+                        ink.append((xoff + c, self.ascent - (yoff + h) + r))
+            self.glyphs[fields["ENCODING"][0]] = (fields["DWIDTH"][0], ink)
+
+    def width(self, text, scale=1):
+        return sum(self.glyphs[ord(c)][0] for c in text) * scale
+
+    def ink(self, text, x, y, scale=1):
+        """Pixels of the text with its cell's top-left corner at (x, y)."""
+        for c in text:
+            advance, ink = self.glyphs[ord(c)]
+            for gx, gy in ink:
+                for sy in range(scale):
+                    for sx in range(scale):
+                        yield x + gx * scale + sx, y + gy * scale + sy
+            x += advance * scale
+
+
+class Image:
+    def __init__(self, width, height, fill):
+        self.width, self.height = width, height
+        self.px = [[fill] * width for _ in range(height)]
+
+    def set(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.px[y][x] = colour
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.set(x, y, colour)
+
+    def text(self, font, text, x, y, colour, scale=1, shadow=None, outline=None):
+        pixels = set(font.ink(text, x, y, scale))
+        if shadow is not None:
+            for px, py in pixels:
+                self.set(px + scale, py + scale, shadow)
+        if outline is not None:
+            for px, py in pixels:
+                for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+                    self.set(px + dx, py + dy, outline)
+        for px, py in pixels:
+            self.set(px, py, colour)
+
+    def centred_text(self, font, text, cx, y, colour, **kw):
+        scale = kw.get("scale", 1)
+        self.text(font, text, cx - font.width(text, scale) // 2, y, colour, **kw)
+
+    def ball(self, cx, cy, r, dark, light, label=None, font=None):
+        """A lit sphere in two shades dithered together, a white spot and a white label disc."""
+        for y in range(cy - r - 1, cy + r + 2):
+            for x in range(cx - r - 1, cx + r + 2):
+                dx, dy = x + 0.5 - cx, y + 0.5 - cy
+                d = math.hypot(dx, dy)
+                if d > r:
+                    continue
+                nz = math.sqrt(max(0.0, 1 - (d / r) ** 2))
+                lx, ly, lz = -0.5, -0.6, 0.62
+                shade = max(0.0, (dx / r) * lx + (dy / r) * ly + nz * lz)
+                spot = math.hypot(dx + 0.55 * r, dy + 0.55 * r)
+                if d > r - 1:
+                    colour = BLACK
+                elif spot <= 0.16 * r + 0.5:
+                    colour = WHITE
+                else:
+                    level = min(16, int(shade * 18))
+                    colour = light if level > BAYER4[y % 4][x % 4] else dark
+                self.set(x, y, colour)
+        if label is not None:
+            inner = r * 0.6
+            for y in range(cy - r, cy + r):
+                for x in range(cx - r, cx + r):
+                    if math.hypot(x + 0.5 - cx, y + 0.5 - cy) <= inner:
+                        self.set(x, y, WHITE)
+            top = cy - font.ascent + font.ascent * 3 // 8
+            self.centred_text(font, label, cx, top, BLACK)
+
+
+def gradient(img, x0, y0, x1, y1, top, bottom):
+    """Ordered dither from one colour at the top to another at the bottom."""
+    for y in range(y0, y1):
+        level = 16 * (y - y0) // max(1, y1 - y0)
+        for x in range(x0, x1):
+            img.set(x, y, bottom if level > BAYER4[y % 4][x % 4] else top)
+
+
+def bevel(img, x0, y0, x1, y1, hi, lo):
+    for x in range(x0, x1):
+        img.set(x, y0, hi)
+        img.set(x, y1 - 1, lo)
+    for y in range(y0, y1):
+        img.set(x0, y, hi)
+        img.set(x1 - 1, y, lo)
+
+
+def make_bitmap1():
+    helv24 = Font("helvB24-ISO8859-1.pcf.gz")
+    helv18 = Font("helvB18-ISO8859-1.pcf.gz")
+    helv12 = Font("helvB12-ISO8859-1.pcf.gz")
+    w, h = 286, 176
+    img = Image(w, h, NAVY)
+    gradient(img, 0, 0, w, h, BLUE, NAVY)
+    bevel(img, 0, 0, w, h, WHITE, BLACK)
+    bevel(img, 1, 1, w - 1, h - 1, SILVER, GREY)
+    bevel(img, 4, 4, w - 4, h - 4, GREY, SILVER)
+
+    img.centred_text(helv24, "Lotto 6/42", w // 2, 6, YELLOW, scale=2, shadow=BLACK,
+                     outline=MAROON)
+
+    balls = [(MAROON, RED, "6"), (NAVY, BLUE, "13"), (DGREEN, GREEN, "21"),
+             (OLIVE, YELLOW, "28"), (PURPLE, MAGENTA, "35"), (TEAL, CYAN, "42")]
+    r, gap = 16, 8
+    x = (w - (len(balls) * 2 * r + (len(balls) - 1) * gap)) // 2 + r
+    for dark, light, label in balls:
+        img.ball(x, 94, r, dark, light, label, helv12)
+        x += 2 * r + gap
+
+    for xx in range(24, w - 24):
+        img.set(xx, 124, SILVER)
+        img.set(xx, 125, GREY)
+    img.centred_text(helv18, "Tessaril", w // 2, 130, WHITE, shadow=BLACK)
+    img.centred_text(helv12, "the draw history analyser", w // 2, 152, SILVER)
+    return img
+
+
+def make_icon():
+    helv10 = Font("helvB10-ISO8859-1.pcf.gz")
+    img = Image(32, 32, SILVER)
+    img.rect(1, 1, 31, 31, NAVY)
+    bevel(img, 0, 0, 32, 32, WHITE, BLACK)
+    img.ball(16, 16, 14, MAROON, RED, "42", helv10)
+    return img
+
+
+def write_inc(images):
+    lines = ["// Generated by tools/artwork/make_artwork.py; do not edit.",
+             "// Rows of 4-bit indices into the standard VGA palette, one hex digit a pixel."]
+    for name, img in images:
+        lines.append("constexpr int k%sWidth = %d;" % (name, img.width))
+        lines.append("constexpr int k%sHeight = %d;" % (name, img.height))
+        lines.append("constexpr const char* k%sRows[] = {" % name)
+        for row in img.px:
+            lines.append('    "%s",' % "".join("%X" % v for v in row))
+        lines.append("};")
+    with open(OUT, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_png(path, img, scale=1):
+    raw = b""
+    for row in img.px:
+        line = b"".join(bytes(PALETTE[v]) * scale for v in row)
+        raw += (b"\x00" + line) * scale
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", img.width * scale, img.height * scale, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    bitmap1, icon = make_bitmap1(), make_icon()
+    write_inc([("Bitmap1", bitmap1), ("IconKV", icon)])
+    if len(sys.argv) == 3 and sys.argv[1] == "--png":
+        write_png(os.path.join(sys.argv[2], "BITMAP_1.png"), bitmap1, 2)
+        write_png(os.path.join(sys.argv[2], "KV.png"), icon, 8)
+
+
+if __name__ == "__main__":
+    main()
