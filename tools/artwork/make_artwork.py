@@ -16,6 +16,8 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # keep the import of the font tool from littering the tree
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "font"))
 import make_glyph_table  # noqa: E402  (shares the PCF reader)
 
