@@ -1,0 +1,111 @@
+#include "dated/date_screen_base.h"
+
+#include "dated/month_grid.h"
+#include "history/draw_calendar.h"
+#include "shell/application.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+// The calendar's cells: week row r (1..6) and weekday column c (1..7) as the layout counts them.
+Rect dayFrame(int r, int c) {
+  return Rect{40 * c - 15, 36 * r + 55, 40 * c + 14, 36 * r + 80};
+}
+Point dayTextAt(int r, int c) {
+  return Point{40 * c - 12, 36 * r + 60};
+}
+
+}  // namespace
+
+DateScreenBase::DateScreenBase(AnalyzerApplication& app, ProgramWindow& parent,
+                               const std::string& caption, int screenState,
+                               const std::string& menuName)
+    : AnalysisWindow(app, parent, caption, screenState, menuName) {}
+
+void DateScreenBase::paint(Canvas& dc) {
+  drawFrame(dc);
+  dateChangedRedraw();
+}
+
+void DateScreenBase::drawFrame(Canvas& dc) const {
+  dc.setBackgroundColor(colors::kLightGrey);
+  OutlineBox(dc, 1, 1, 636, 438, 3, colors::kRed);
+  OutlineBox(dc, 5, 5, 313, 434, 3, colors::kMagenta);
+  OutlineBox(dc, 313, 5, 632, 434, 3, colors::kMagenta);
+  dc.setTextColor(colors::kDarkBlue);
+  TextAt(dc, 345, 60, "Korvani 'Lotto 6/42' Numbers Drawn on:");
+  drawPrompt(dc);
+  drawCalendarLines(dc);
+  dc.setTextColor(colors::kYellow);
+  for (int i = 0; i < 7; ++i) {
+    TextAt(dc, 40 * i + 27, 60, DayNames[static_cast<std::size_t>(i)].substr(0, 3));
+  }
+}
+
+void DateScreenBase::drawPrompt(Canvas& dc) const {
+  // The screen's own kind picks the prompt, so it stays right while its second level is open.
+  switch (screenStateValue()) {
+    case 5:
+      TextAt(dc, 329, 276, "Select End-Date for the Chart using Calendar");
+      break;
+    case 7:
+      TextAt(dc, 348, 276, "Please use Calendar to Select the Date");
+      break;
+    case 8:
+      TextAt(dc, 324, 276, "Select Start-Date for the Graph using Calendar");
+      break;
+    default:
+      break;
+  }
+}
+
+void DateScreenBase::drawCalendarLines(Canvas& dc) const {
+  for (int i = -1; i <= 7; ++i) {
+    if (i >= 0) {
+      const bool outer = i == 0 || i == 7;
+      PenLine(dc, 40 * i + 20, outer ? 14 : 50, 40 * i + 20, outer ? 301 : 300, PenStyle::Solid, 2,
+              colors::kBlue);
+    }
+    if (i >= 1 && i <= 6) {
+      OutlineBox(dc, 48 * i + 288, 158, 48 * i + 323, 194, 3, colors::kMagenta);
+    }
+    PenLine(dc, 21, 36 * i + 50, 300, 36 * i + 50, PenStyle::Solid, 2, colors::kBlue);
+  }
+}
+
+void DateScreenBase::dateChangedRedraw() {
+  AppState& s = state();
+  Canvas& dc = drawingContext();
+  dc.setBackgroundColor(colors::kLightGrey);
+  const DrawDate date = DateOfDraw(s.SelectedDraw);
+
+  s.SelectedDateText = DateLabel(date, " ");
+  dc.setTextColor(colors::kYellow);
+  TextAt(dc, 320, 96, CentrePad(s.SelectedDateText, 50));
+  s.SelectedSpanText = SpanLabel(date, s.SelectedDraw);
+
+  const MonthGrid grid = BuildMonthGrid(date);
+  dc.setTextColor(colors::kBlack);
+  TextAt(dc, 82, 24, grid.title);
+  for (int r = 0; r < MonthGrid::kRows; ++r) {
+    for (int c = 0; c < MonthGrid::kColumns; ++c) {
+      const Rect frame = dayFrame(r + 1, c + 1);
+      const bool chosen = r == grid.framedRow && c == grid.framedColumn;
+      // Grey frames erase the mark of the day chosen before.
+      OutlineBox(dc, frame.left, frame.top, frame.right, frame.bottom, 3,
+                 chosen ? colors::kRed : colors::kLightGrey);
+      const Point at = dayTextAt(r + 1, c + 1);
+      TextAt(dc, at.x, at.y, grid.cellText(r, c));
+    }
+  }
+
+  dc.setTextColor(colors::kBlue);
+  const DrawRecord& numbers = chosenNumbers();
+  for (int j = 1; j <= 6; ++j) {
+    TextAt(dc, 48 * j + 294, 168,
+           " " + RightAligned(numbers[static_cast<std::size_t>(j - 1)], 2) + " ");
+  }
+}
+
+}  // namespace tessaril

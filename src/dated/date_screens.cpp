@@ -1,0 +1,88 @@
+#include "dated/date_screens.h"
+
+#include "dated/date_navigation.h"
+#include "shell/command_ids.h"
+
+namespace tessaril {
+namespace {
+
+void addArchiveButtons(Window& w, const std::string& openText) {
+  w.addButton(cmd::kOpenSecondLevel, openText, Rect::fromSize(318, 310, 310, 60));
+  w.addButton(cmd::kExitFirstLevel, "Exit", Rect::fromSize(318, 370, 310, 60));
+  w.addButton(cmd::kOneDrawBack, "1 Draw Back", Rect::fromSize(10, 310, 150, 40));
+  w.addButton(cmd::kEightDrawsBack, "8 Draws Back", Rect::fromSize(10, 350, 150, 40));
+  w.addButton(cmd::kFirstEnteredDraw, "First Entered Draw", Rect::fromSize(10, 390, 150, 40));
+  w.addButton(cmd::kOneDrawAhead, "1 Draw Ahead", Rect::fromSize(160, 310, 150, 40));
+  w.addButton(cmd::kEightDrawsAhead, "8 Draws Ahead", Rect::fromSize(160, 350, 150, 40));
+  w.addButton(cmd::kLastEnteredDraw, "Last Entered Draw", Rect::fromSize(160, 390, 150, 40));
+}
+
+}  // namespace
+
+// The chart and trend date screens bound their selection by the history in use, so a draw
+// stored in this run can be chosen as well.
+ChartDateScreen::ChartDateScreen(AnalyzerApplication& app, ProgramWindow& parent,
+                                 const std::string& caption)
+    : DateScreenBase(app, parent, caption, 5, "MENU5") {
+  addArchiveButtons(*this, "View Chart");
+  AppState& s = state();
+  s.SelectedDraw = s.store.DrawCount - 1;
+  s.DrawLimit = s.SelectedDraw + 1;
+}
+
+void ChartDateScreen::dateNavigate(int id) {
+  AppState& s = state();
+  s.SelectedDraw = ArchiveNavigation(id, s.SelectedDraw, s.DrawLimit);
+}
+
+const DrawRecord& ChartDateScreen::chosenNumbers() const {
+  return state().store.archive(state().SelectedDraw);
+}
+
+EntryDateScreen::EntryDateScreen(AnalyzerApplication& app, ProgramWindow& parent,
+                                 const std::string& caption)
+    : DateScreenBase(app, parent, caption, 7, "MENU7") {
+  addButton(cmd::kOpenSecondLevel, "Enter/Change Data", Rect::fromSize(318, 310, 310, 60));
+  addButton(cmd::kExitFirstLevel, "Exit", Rect::fromSize(318, 370, 310, 60));
+  addButton(cmd::kOneDrawBack, "1 Draw Back", Rect::fromSize(10, 310, 150, 40));
+  addButton(cmd::kEightDrawsBack, "8 Draws Back", Rect::fromSize(10, 350, 150, 40));
+  addButton(cmd::kOneDrawAhead, "1 Draw Ahead", Rect::fromSize(160, 310, 150, 40));
+  addButton(cmd::kEightDrawsAhead, "8 Draws Ahead", Rect::fromSize(160, 350, 150, 40));
+  addButton(cmd::kLastEnteredDraw, "Last Entered Draw", Rect::fromSize(10, 390, 300, 40));
+  AppState& s = state();
+  s.EntrySlot = 208;
+  s.NewDrawIndex = s.store.DrawCount;
+  s.SelectedDraw = s.store.DrawCount - 1;
+}
+
+void EntryDateScreen::dateNavigate(int id) {
+  AppState& s = state();
+  const EntryPosition at =
+      EntryNavigation(id, EntryPosition{s.EntrySlot, s.SelectedDraw}, s.NewDrawIndex);
+  s.EntrySlot = at.slot;
+  s.SelectedDraw = at.draw;
+}
+
+const DrawRecord& EntryDateScreen::chosenNumbers() const {
+  return state().store.row(state().EntrySlot);
+}
+
+TrendDateScreen::TrendDateScreen(AnalyzerApplication& app, ProgramWindow& parent,
+                                 const std::string& caption)
+    : DateScreenBase(app, parent, caption, 8, "MENU8") {
+  addArchiveButtons(*this, "View Graph");
+  AppState& s = state();
+  s.DrawLimit = s.store.DrawCount;
+  s.SelectedDraw = 0;
+}
+
+void TrendDateScreen::dateNavigate(int id) {
+  AppState& s = state();
+  s.SelectedDraw = ArchiveNavigation(id, s.SelectedDraw, s.DrawLimit);
+}
+
+const DrawRecord& TrendDateScreen::chosenNumbers() const {
+  return state().store.archive(state().SelectedDraw);
+}
+
+}  // namespace tessaril

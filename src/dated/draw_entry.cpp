@@ -1,0 +1,161 @@
+#include "dated/draw_entry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dated/draw_storage.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+int columnOf(int number) {
+  return (number - 1) / 7;
+}
+int rowOf(int number) {
+  return (number - 1) % 7;
+}
+
+void drawBox(Canvas& dc, Rect r, int width, Color colour) {
+  OutlineBox(dc, r.left, r.top, r.right, r.bottom, width, colour);
+}
+
+}  // namespace
+
+Rect EntryCellFrame(int number) {
+  const int c = columnOf(number);
+  const int r = rowOf(number);
+  return Rect{41 * c + 61, 39 * r + 141, 41 * c + 98, 39 * r + 176};
+}
+
+Rect EntrySelectionMark(int number) {
+  const int c = columnOf(number);
+  const int r = rowOf(number);
+  return Rect{41 * c + 67, 39 * r + 146, 41 * c + 93, 39 * r + 172};
+}
+
+Point EntryNumberTextAt(int number) {
+  return Point{41 * columnOf(number) + 72, 39 * rowOf(number) + 151};
+}
+
+int ApplyEntryClick(DrawRecord& numbers, int clickX, int clickY) {
+  // Real division truncated toward zero, as the grid's cells are 41 x 39 pixels from (58, 140).
+  const int c = static_cast<int>(std::trunc((clickX - 58) / 41.0));
+  const int r = static_cast<int>(std::trunc((clickY - 140) / 39.0));
+  if (c < 0 || c > 5 || r < 0 || r > 6) return 0;
+  const int v = 7 * c + r + 1;
+  int erased = 0;
+  if (auto it = std::find(numbers.begin(), numbers.end(), v); it != numbers.end()) {
+    *it = 0;
+    erased = v;
+  } else if (auto empty = std::find(numbers.begin(), numbers.end(), 0); empty != numbers.end()) {
+    *empty = static_cast<std::uint8_t>(v);
+  }
+  // The exchange sort of the original keeps the same order as any ascending sort.
+  std::sort(numbers.begin(), numbers.end());
+  return erased;
+}
+
+int EntryInvalidFlag(const DrawRecord& numbers) {
+  return std::find(numbers.begin(), numbers.end(), 0) != numbers.end() ? 1 : 0;
+}
+
+std::string EntryBoxText(int value) {
+  const std::string digits = std::to_string(value);
+  return (digits.size() == 1 ? "  " : " ") + digits + " ";
+}
+
+DrawEntryScreen::DrawEntryScreen(AnalyzerApplication& app, ProgramWindow& parent,
+                                 const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 13, "MENU_3") {
+  addButton(cmd::kSaveNewData, "Save New Data and Exit", Rect::fromSize(353, 140, 279, 80));
+  addButton(cmd::kExitSecondLevel, "Exit without Saving", Rect::fromSize(353, 356, 279, 80));
+  AppState& s = state();
+  s.ClickX = 0;
+  s.ClickY = 0;
+  s.EntryNumbers = s.store.row(s.EntrySlot);
+  // Set here as well as by every redraw, so that Save can never act on a flag left over from an
+  // earlier entry before the first painting.
+  s.EntryInvalid = EntryInvalidFlag(s.EntryNumbers);
+}
+
+void DrawEntryScreen::paint(Canvas& dc) {
+  drawStaticLayout(dc);
+  entryClickRedraw();
+}
+
+void DrawEntryScreen::drawStaticLayout(Canvas& dc) {
+  dc.setBackgroundColor(colors::kLightGrey);
+  OutlineBox(dc, 1, 1, 636, 438, 3, colors::kRed);
+  dc.setTextColor(colors::kDarkBlue);
+  FilledBox(dc, 355, 244, 630, 332, 5, colors::kRed);
+  // No cell has this column, so the redraw at the end of painting selects nothing.
+  state().ClickX = 1000;
+  TextAt(dc, 373, 260, "Use  Left Mouse Button  to  Select  or");
+  TextAt(dc, 373, 280, "Deselect  Numbers.    Unwanted  Old");
+  TextAt(dc, 373, 300, "Numbers Should be First Deselected.");
+  TextAt(dc, 41, 7, "Enter New Data for:");
+  dc.setTextColor(colors::kYellow);
+  TextAt(dc, 80, 33, state().SelectedDateText);
+  for (int i = 1; i <= 6; ++i) FilledBox(dc, 48 * i - 4, 67, 48 * i + 34, 103, 3, colors::kRed);
+  dc.setTextColor(colors::kDarkBlue);
+  for (int r = 0; r < 7; ++r) {
+    for (int c = 0; c < 6; ++c) {
+      const int v = 7 * c + r + 1;
+      drawBox(dc, EntryCellFrame(v), 3, colors::kDarkBlue);
+      const Point at = EntryNumberTextAt(v);
+      TextAt(dc, at.x, at.y, RightAligned(v, 2));
+    }
+  }
+}
+
+void DrawEntryScreen::leftButtonDown(Point p) {
+  AppState& s = state();
+  s.ClickX = p.x;
+  s.ClickY = p.y;
+  if (kEntryClickBox.contains(p)) app().sendInternal(CM_ENTRY_CLICK);
+}
+
+void DrawEntryScreen::entryClickRedraw() {
+  AppState& s = state();
+  Canvas& dc = drawingContext();
+  dc.setBackgroundColor(colors::kLightGrey);
+  if (const int erased = ApplyEntryClick(s.EntryNumbers, s.ClickX, s.ClickY); erased > 0) {
+    drawBox(dc, EntrySelectionMark(erased), 4, colors::kLightGrey);
+  }
+  dc.setTextColor(colors::kBlue);
+  for (int i = 1; i <= 6; ++i) {
+    TextAt(dc, 48 * i + 3, 77, EntryBoxText(s.EntryNumbers[static_cast<std::size_t>(i - 1)]));
+  }
+  for (const int v : s.EntryNumbers) {
+    if (v > 0) drawBox(dc, EntrySelectionMark(v), 4, colors::kRed);
+  }
+  s.EntryInvalid = EntryInvalidFlag(s.EntryNumbers);
+  if (s.EntryInvalid == 0) {
+    dc.setTextColor(colors::kBlue);
+    TextAt(dc, 62, 114, "    Data is VALID and CAN be Saved   ");
+  } else {
+    dc.setTextColor(colors::kRed);
+    TextAt(dc, 65, 114, "Data is INVALID and CAN'T be Saved");
+  }
+}
+
+bool DrawEntryScreen::ownCommand(int id) {
+  if (id != cmd::kSaveNewData) return false;
+  if (state().EntryInvalid == 0) save();
+  return true;
+}
+
+void DrawEntryScreen::save() {
+  const std::string reason = StoreEnteredDraw(state(), app().historySink());
+  if (!reason.empty()) {
+    system().showMessage("Tessaril", reason, *this);
+    return;
+  }
+  // Leaves exactly as "Exit without Saving" does; this window is gone afterwards.
+  command(cmd::kExitSecondLevel);
+}
+
+}  // namespace tessaril

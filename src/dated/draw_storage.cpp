@@ -1,0 +1,62 @@
+#include "dated/draw_storage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tessaril {
+namespace {
+
+bool sixDifferentNumbers(const DrawRecord& numbers) {
+  DrawRecord sorted = numbers;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted.front() >= 1 && sorted.back() <= 42 &&
+         std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+}  // namespace
+
+StoredHistory WithEnteredDraw(const DrawHistory& history, const HistoryState& store, int entrySlot,
+                              const DrawRecord& numbers) {
+  StoredHistory result{history, {}};
+  if (!sixDifferentNumbers(numbers)) {
+    result.error = "The draw was not saved: it needs six different numbers from 1 to 42.";
+    return result;
+  }
+  if (entrySlot == kNewDrawSlot) {
+    // DrawCount is a 16-bit count throughout the program.
+    if (store.DrawCount >= std::numeric_limits<std::int16_t>::max()) {
+      result.error = "The draw was not saved: the history holds as many draws as it can.";
+      return result;
+    }
+    result.history.appendDraw(numbers);
+  } else if (entrySlot >= 1 && entrySlot <= kRingSize) {
+    // Row n of RecentDraws holds draw DrawCount - 209 + n.
+    result.history.replaceDraw(store.DrawCount - (kNewDrawSlot - entrySlot), numbers);
+  } else {
+    result.error = "The draw was not saved: no draw is chosen.";
+  }
+  return result;
+}
+
+std::string StoreEnteredDraw(AppState& state, HistorySink* sink) {
+  StoredHistory stored =
+      WithEnteredDraw(state.history, state.store, state.EntrySlot, state.EntryNumbers);
+  if (!stored.error.empty()) return stored.error;
+  if (sink != nullptr) {
+    std::string reason = sink->save(stored.history);
+    if (!reason.empty()) return reason;
+  }
+  const bool added = state.EntrySlot == kNewDrawSlot;
+  state.history = std::move(stored.history);
+  state.rebuildRecentDraws();
+  if (added) {
+    // The entry date screen beneath stands on the draw just added, with the slot of a new draw
+    // after it.
+    state.NewDrawIndex = state.store.DrawCount;
+    state.EntrySlot = kRingSize;
+    state.SelectedDraw = state.store.DrawCount - 1;
+  }
+  return {};
+}
+
+}  // namespace tessaril

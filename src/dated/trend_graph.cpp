@@ -1,0 +1,104 @@
+#include "dated/trend_graph.h"
+
+#include <algorithm>
+
+#include "history/draw_calendar.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+bool holds(const DrawRecord& draw, int number) {
+  return std::find(draw.begin(), draw.end(), number) != draw.end();
+}
+
+std::string countText(int n) {
+  if (n > TrendGraph::kMaxDraws) return "600  Draws";
+  if (n == 1) return "1 Draw";
+  return std::to_string(n) + "  Draws";
+}
+
+}  // namespace
+
+TrendGraph ComputeTrendGraph(const HistoryState& store, int selectedDraw, int drawLimit,
+                             int testedNumber) {
+  TrendGraph g;
+  g.line.push_back(TrendGraph::kOrigin);
+  const int limit = std::min<int>(drawLimit, store.DrawCount);
+  if (limit < 1) return g;
+  g.firstDraw = std::clamp(selectedDraw, 0, limit - 1);
+  g.drawsAhead = limit - g.firstDraw;
+  g.lastDraw =
+      g.drawsAhead > TrendGraph::kMaxDraws ? g.firstDraw + TrendGraph::kMaxDraws - 1 : limit - 1;
+  g.countText = countText(g.drawsAhead);
+  g.toText = DateLabel(DateOfDraw(g.lastDraw), "  ");
+
+  // y only ever takes whole values, so an int follows the line exactly.
+  int x = TrendGraph::kOrigin.x;
+  int y = TrendGraph::kOrigin.y;
+  for (int d = g.firstDraw; d <= g.lastDraw; ++d) {
+    ++x;
+    if (holds(store.archive(d), testedNumber)) {
+      y -= 6;
+      ++g.hits;
+    } else {
+      y += 1;
+    }
+    g.line.push_back(Point{x, y});
+    g.highestY = std::min(g.highestY, y);
+    g.lowestY = std::max(g.lowestY, y);
+  }
+  return g;
+}
+
+TrendGraphWindow::TrendGraphWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                   const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 12, "MENU_2") {
+  addButton(cmd::kNumberDown, "Number DN", Rect::fromSize(7, 395, 208, 40));
+  addButton(cmd::kNumberUp, "Number UP", Rect::fromSize(215, 395, 208, 40));
+  addButton(cmd::kExitSecondLevel, "Exit", Rect::fromSize(423, 395, 209, 40));
+}
+
+void TrendGraphWindow::paint(Canvas& dc) {
+  const AppState& s = state();
+  dc.setBackgroundColor(colors::kLightGrey);
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  dc.setTextColor(colors::kDarkBlue);
+  TextAt(dc, 500, 5, "Tested Number:");
+  TextAt(dc, 94, 5, "From:");
+  TextAt(dc, 111, 20, "To:");
+
+  const TrendGraph graph = ComputeTrendGraph(s.store, s.SelectedDraw, s.DrawLimit, s.TestedNumber);
+  dc.setTextColor(colors::kPurple);
+  TextAt(dc, 10, 5, graph.countText);
+  TextAt(dc, 140, 5, s.SelectedDateText);
+  TextAt(dc, 140, 20, graph.toText);
+  dc.setTextColor(colors::kBlue);
+  TextAt(dc, 610, 5, RightAligned(s.TestedNumber, 2));
+
+  drawGrid(dc);
+  drawLine(dc, graph);
+}
+
+void TrendGraphWindow::drawGrid(Canvas& dc) const {
+  PenLine(dc, 10, 220, 610, 220, PenStyle::Solid, 1, colors::kBlue);
+  TextAt(dc, 624, 212, "0");
+  for (int k = 1; k <= 9; ++k) {
+    PenLine(dc, 8, 220 + 18 * k, 610, 220 + 18 * k, PenStyle::Dot, 1, colors::kYellow);
+    PenLine(dc, 8, 220 - 18 * k, 610, 220 - 18 * k, PenStyle::Dot, 1, colors::kYellow);
+    TextAt(dc, 613, 212 - 18 * k, "+" + RightAligned(k, 2));
+    TextAt(dc, 616, 212 + 18 * k, "-" + RightAligned(k, 2));
+  }
+}
+
+void TrendGraphWindow::drawLine(Canvas& dc, const TrendGraph& graph) const {
+  // One wide pen for the whole polyline, so the joints are painted like the rest of the line.
+  const Pen previous = dc.selectPen(Pen{PenStyle::Solid, 4, colors::kRed});
+  dc.moveTo(graph.line.front());
+  for (std::size_t i = 1; i < graph.line.size(); ++i) dc.lineTo(graph.line[i]);
+  dc.selectPen(previous);
+}
+
+}  // namespace tessaril
