@@ -1,7 +1,8 @@
 #include "dated/draw_storage.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "history/draw_calendar.h"
 
 namespace tessaril {
 namespace {
@@ -23,9 +24,10 @@ StoredHistory WithEnteredDraw(const DrawHistory& history, const HistoryState& st
     return result;
   }
   if (entrySlot == kNewDrawSlot) {
-    // DrawCount is a 16-bit count throughout the program.
-    if (store.DrawCount >= std::numeric_limits<std::int16_t>::max()) {
-      result.error = "The draw was not saved: the history holds as many draws as it can.";
+    // The schedule's dates, and with them the history file, end before March 2100; a draw past
+    // that would make the saved file unreadable at the next start.
+    if (store.DrawCount >= DrawIndexLimit()) {
+      result.error = "The draw was not saved: draws on or after March 1, 2100 are not supported.";
       return result;
     }
     result.history.appendDraw(numbers);
