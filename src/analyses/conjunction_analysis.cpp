@@ -1,0 +1,121 @@
+#include "analyses/conjunction_analysis.h"
+
+#include <cmath>
+
+#include "history/period_table.h"
+#include "shell/chart_furniture.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+
+namespace {
+// Clicks over the labels and bars of the 42 columns.
+constexpr Rect kClickArea{60, 31, 606, 393};
+constexpr int kNoClick = 1000;
+}  // namespace
+
+ConjunctionAnalysis AnalyzeConjunction(const HistoryState& store, int testedNumber,
+                                       int timePeriod) {
+  ConjunctionAnalysis result;
+  result.number = testedNumber;
+  result.period = timePeriod;
+  result.heading = std::string(PeriodHeading(timePeriod));
+  const bool known = testedNumber >= 1 && testedNumber <= 42;
+  if (known && timePeriod >= 1 && timePeriod <= 5) {
+    for (int row = PeriodStart[static_cast<std::size_t>(timePeriod)]; row <= 208; ++row) {
+      const DrawRecord& draw = store.row(row);
+      bool holds = false;
+      for (const auto v : draw) holds = holds || v == testedNumber;
+      if (!holds) continue;
+      for (const auto v : draw) {
+        if (v <= 42) ++result.counts[v];
+      }
+    }
+  }
+  if (known) {
+    result.drawn = result.counts[static_cast<std::size_t>(testedNumber)];
+    result.counts[static_cast<std::size_t>(testedNumber)] = 0;
+  }
+  for (int i = 1; i <= 42; ++i) {
+    if (i == testedNumber) continue;
+    if (result.counts[i] > result.maxCount) result.maxCount = result.counts[i];
+    if (result.counts[i] < result.minCount) result.minCount = result.counts[i];
+  }
+  // All 41 counts equal and at least 1 leaves no spread; it is scaled as a spread of one.
+  const int spread = result.maxCount > result.minCount ? result.maxCount - result.minCount : 1;
+  result.barScale = static_cast<int>(std::trunc(317.0 / spread));
+  if (result.barScale == 0) result.barScale = 1;
+  result.labelStep = static_cast<int>(std::trunc(16.0 / result.barScale)) + 1;
+  return result;
+}
+
+int ConjunctionClickNumber(int clickX) {
+  return static_cast<int>(std::trunc((clickX - 60) / 13.0)) + 1;
+}
+
+ConjunctionAnalysisWindow::ConjunctionAnalysisWindow(AnalyzerApplication& app,
+                                                     ProgramWindow& parent,
+                                                     const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 3, "MENU3") {
+  addButton(717, "2 Years", Rect::fromSize(7, 395, 104, 40));
+  addButton(718, "1 Year", Rect::fromSize(111, 395, 104, 40));
+  addButton(719, "6 Months", Rect::fromSize(215, 395, 104, 40));
+  addButton(720, "3 Months", Rect::fromSize(319, 395, 104, 40));
+  addButton(721, "6 Weeks", Rect::fromSize(423, 395, 104, 40));
+  addButton(1013, "Exit", Rect::fromSize(527, 395, 105, 40));
+  state().TimePeriod = 1;
+  state().ConjunctionClickX = kNoClick;
+}
+
+void ConjunctionAnalysisWindow::leftButtonDown(Point p) {
+  if (kClickArea.contains(p)) {
+    state().ConjunctionClickX = p.x;
+    RepaintChartArea(*this);
+  } else {
+    state().ConjunctionClickX = kNoClick;
+  }
+}
+
+void ConjunctionAnalysisWindow::paint(Canvas& dc) {
+  AppState& s = state();
+  DrawChartFrame(dc);
+  DrawHorizontalAxis(dc);
+  // The last accepted click chooses the number again on every painting of this screen.
+  if (s.ConjunctionClickX < 650) s.TestedNumber = ConjunctionClickNumber(s.ConjunctionClickX);
+  DrawNumberLabels(dc, colors::kDarkRed, s.TestedNumber, colors::kYellow);
+  DrawVerticalAxis(dc);
+  TextAt(dc, 230, 5, colors::kDarkRed, PeriodHeading(s.TimePeriod));
+
+  const ConjunctionAnalysis a = AnalyzeConjunction(s.store, s.TestedNumber, s.TimePeriod);
+  dc.setTextColor(colors::kYellow);
+  TextAt(dc, 480, 5, RightAligned(a.number, 2));
+  TextAt(dc, 558, 5, RightAligned(a.drawn, 3));
+  dc.setTextColor(colors::kPurple);
+  TextAt(dc, 420, 5, "Number:");
+  TextAt(dc, 510, 5, "Drawn:");
+  TextAt(dc, 590, 5, a.drawn == 1 ? "Time" : "Times");
+
+  const auto ticks = WalkScale({.step = static_cast<double>(a.barScale),
+                                .startValue = a.minCount,
+                                .labelStep = a.labelStep,
+                                .walkLimit = 360,
+                                .drawLimit = 340});
+  DrawScale(dc, ticks,
+            ScaleStyle{.labelX = 8,
+                       .labelChars = 3,
+                       .labelColour = colors::kPurple,
+                       .longTickLeft = 36,
+                       .shortTickLeft = std::nullopt,
+                       .tickEnd = 40,
+                       .tickColour = colors::kPurple});
+  dc.setTextColor(colors::kPurple);
+  TextAt(dc, 8, 348, RightAligned(a.minCount, 3));
+
+  const BarStyle bars{.colour = colors::kDarkBlue, .leaderLeft = 44, .leaderOffset = 0};
+  for (int i = 42; i >= 1; --i) {
+    if (i == a.number) continue;
+    DrawBar(dc, i, (a.counts[i] - a.minCount) * a.barScale, a.counts[i] != a.minCount, bars);
+  }
+}
+
+}  // namespace tessaril

@@ -1,0 +1,39 @@
+// Conjunction analysis: how often every other number was drawn together with one number in a
+// period of RecentDraws, and the chart's scale; it neither applies clicks nor draws.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "history/recent_draws.h"
+#include "shell/analysis_window.h"
+
+namespace tessaril {
+
+struct ConjunctionAnalysis {
+  int number = 0;
+  int period = 0;
+  int drawn = 0;                 // draws of the period holding the number
+  std::array<int, 43> counts{};  // by number; the number's own entry is 0
+  int maxCount = 1;
+  int minCount = 32000;
+  int barScale = 1;
+  int labelStep = 1;
+  std::string heading;
+};
+
+// Periods outside 1..5 count no rows.
+ConjunctionAnalysis AnalyzeConjunction(const HistoryState& store, int testedNumber, int timePeriod);
+
+// The number whose column holds a click at x (60..605 give 1..42).
+int ConjunctionClickNumber(int clickX);
+
+class ConjunctionAnalysisWindow : public AnalysisWindow {
+ public:
+  ConjunctionAnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                            const std::string& caption);
+  void paint(Canvas& dc) override;
+  void leftButtonDown(Point p) override;
+};
+
+}  // namespace tessaril

@@ -1,0 +1,72 @@
+#include "analyses/frequency_analysis.h"
+
+#include <cmath>
+
+#include "history/period_table.h"
+#include "shell/chart_furniture.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+
+FrequencyAnalysis AnalyzeFrequency(const HistoryState& store, int timePeriod) {
+  FrequencyAnalysis result;
+  result.period = timePeriod;
+  const bool known = timePeriod >= 1 && timePeriod <= 5;
+  result.draws = known ? PeriodLength[static_cast<std::size_t>(timePeriod)] : 0;
+  result.heading = std::string(PeriodHeading(timePeriod));
+  if (known) {
+    for (int row = PeriodStart[static_cast<std::size_t>(timePeriod)]; row <= 208; ++row) {
+      for (const auto v : store.row(row)) {
+        if (v <= 42) ++result.counts[v];
+      }
+    }
+  }
+  for (int k = 1; k <= 42; ++k) {
+    if (result.counts[k] > result.highest) result.highest = result.counts[k];
+    if (result.counts[k] < result.lowest) result.lowest = result.counts[k];
+  }
+  // Equal counts for every number (only possible with histories holding empty draws) would
+  // leave no spread to divide by; they are scaled as a spread of one count.
+  const int spread = result.highest > result.lowest ? result.highest - result.lowest : 1;
+  result.pixelsPerCount = static_cast<int>(std::trunc(331.0 / spread));
+  if (result.pixelsPerCount == 0) result.pixelsPerCount = 1;
+  result.labelStep = static_cast<int>(std::trunc(16.0 / result.pixelsPerCount)) + 1;
+  return result;
+}
+
+FrequencyAnalysisWindow::FrequencyAnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                                 const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 1, "MENU1") {
+  state().TimePeriod = 1;
+  addButton(717, "2 Years", Rect::fromSize(7, 395, 104, 40));
+  addButton(718, "1 Year", Rect::fromSize(111, 395, 104, 40));
+  addButton(719, "6 Months", Rect::fromSize(215, 395, 104, 40));
+  addButton(720, "3 Months", Rect::fromSize(319, 395, 104, 40));
+  addButton(721, "6 Weeks", Rect::fromSize(423, 395, 104, 40));
+  addButton(1013, "Exit", Rect::fromSize(527, 395, 105, 40));
+}
+
+void FrequencyAnalysisWindow::paint(Canvas& dc) {
+  DrawChartFrame(dc);
+  DrawHorizontalAxis(dc);
+  DrawNumberLabels(dc, colors::kYellow);
+  DrawVerticalAxis(dc);
+  const FrequencyAnalysis a = AnalyzeFrequency(state().store, state().TimePeriod);
+  TextAt(dc, 450, 5, colors::kDarkRed, a.heading);
+
+  const auto ticks = WalkScale({.step = static_cast<double>(a.pixelsPerCount),
+                                .startValue = a.lowest,
+                                .labelStep = a.labelStep,
+                                .walkLimit = 335,
+                                .drawLimit = 335});
+  DrawScale(dc, ticks, ScaleStyle{});
+  TextAt(dc, 8, 350, colors::kDarkBlue, RightAligned(a.lowest, 3));
+
+  const BarStyle bars{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0};
+  for (int k = 42; k >= 1; --k) {
+    const int height = (a.counts[k] - a.lowest) * a.pixelsPerCount;
+    DrawBar(dc, k, height, a.counts[k] != a.lowest, bars);
+  }
+}
+
+}  // namespace tessaril

@@ -1,0 +1,34 @@
+// Frequency analysis: counts each number over one period of RecentDraws and derives the chart's
+// scale; it neither reads the archive nor draws.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "history/recent_draws.h"
+#include "shell/analysis_window.h"
+
+namespace tessaril {
+
+struct FrequencyAnalysis {
+  int period = 0;
+  int draws = 0;                 // draws in the period
+  std::array<int, 43> counts{};  // by number; entry 0 counts empty numbers and is not shown
+  int highest = 1;
+  int lowest = 32000;
+  int pixelsPerCount = 1;
+  int labelStep = 1;
+  std::string heading;  // "Past 2 Years - 208 Draws" ...
+};
+
+// Periods outside 1..5 count no rows.
+FrequencyAnalysis AnalyzeFrequency(const HistoryState& store, int timePeriod);
+
+class FrequencyAnalysisWindow : public AnalysisWindow {
+ public:
+  FrequencyAnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                          const std::string& caption);
+  void paint(Canvas& dc) override;
+};
+
+}  // namespace tessaril

@@ -1,0 +1,75 @@
+#include "analyses/overdue_chart.h"
+
+#include <cmath>
+
+#include "history/period_table.h"
+#include "shell/chart_furniture.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+
+OverdueChart AnalyzeOverdue(const HistoryState& store) {
+  OverdueChart result;
+  // The share of draws expected to hold a given number: six of 42.
+  constexpr double kExpectedShare = 1.0 / 7.0;
+  for (int p = 1; p <= 5; ++p) {
+    std::array<int, 43> bandCount{};
+    const auto band = static_cast<std::size_t>(p);
+    for (int row = PeriodStart[band]; row < PeriodStart[band + 1]; ++row) {
+      for (const auto v : store.row(row)) {
+        if (v <= 42) ++bandCount[v];
+      }
+    }
+    const double divisor = PeriodHalf[band];
+    for (int j = 1; j <= 42; ++j) {
+      result.rawScores[j] -= (bandCount[j] / divisor - kExpectedShare) * p;
+    }
+  }
+
+  result.scores = result.rawScores;
+  for (int j = 1; j <= 42; ++j) {
+    if (result.scores[j] < result.low) result.low = result.scores[j];
+    if (result.scores[j] > result.high) result.high = result.scores[j];
+  }
+  if (result.low < 0) {
+    result.high -= result.low;
+    for (int j = 1; j <= 42; ++j) result.scores[j] -= result.low;
+    result.low = 0;
+  }
+  // Equal scores for all 42 numbers leave no range; they are scaled as a range of one.
+  const double range = result.high > result.low ? result.high - result.low : 1.0;
+  result.barScale = static_cast<int>(std::trunc(331.0 / range));
+  if (result.barScale == 0) result.barScale = 1;
+  for (int j = 1; j <= 42; ++j) {
+    result.barHeights[j] =
+        static_cast<int>(std::trunc(result.scores[j] * (result.barScale * 0.25))) * 4;
+  }
+  return result;
+}
+
+OverdueChartWindow::OverdueChartWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                       const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 4, "MENU4") {
+  addButton(1013, "Exit", Rect::fromSize(7, 395, 625, 40));
+  state().TimePeriod = 1;
+}
+
+void OverdueChartWindow::paint(Canvas& dc) {
+  DrawChartFrame(dc);
+  DrawHorizontalAxis(dc);
+  DrawNumberLabels(dc, colors::kYellow);
+  DrawVerticalAxis(dc);
+  const OverdueChart a = AnalyzeOverdue(state().store);
+
+  // The rating axis: 0 to 10, 33 pixels apart.
+  dc.setTextColor(colors::kDarkRed);
+  for (int i = 0; i <= 10; ++i) {
+    if (i >= 1) DrawScaleTick(dc, 33 * i, 36, 39, colors::kBlue);
+    DrawScaleLabel(dc, 18, 347 - 33 * i, i, 2);
+  }
+
+  const BarStyle bars{.colour = colors::kDarkRed, .leaderLeft = 45, .leaderOffset = -1};
+  for (int j = 42; j >= 1; --j) DrawBar(dc, j, a.barHeights[j], a.barHeights[j] > 0, bars);
+}
+
+}  // namespace tessaril

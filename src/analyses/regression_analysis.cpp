@@ -1,0 +1,144 @@
+#include "analyses/regression_analysis.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "history/period_table.h"
+#include "shell/chart_furniture.h"
+#include "shell/decimal_text.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+
+namespace {
+
+struct PeriodLook {
+  std::string_view name;
+  Color colour;
+};
+constexpr PeriodLook kPeriods[] = {
+    {"Past 2 Years", Color(0xFF0000)},  {"Past Year", Color(0x007F00)},
+    {"Past 6 Months", Color(0x7F7F7F)}, {"Past 3 Months", Color(0x0000FF)},
+    {"Past 6 Weeks", Color(0xFF00FF)},
+};
+
+constexpr int rowX(int row) {
+  return 3 * row + 6;
+}
+
+RegressionPeriod regress(const std::array<int, 209>& hits, int p) {
+  RegressionPeriod out;
+  out.period = p;
+  const int n = PeriodLength[static_cast<std::size_t>(p)];
+  const int f = PeriodStart[static_cast<std::size_t>(p)];
+  out.draws = n;
+  out.firstRow = f;
+
+  double sumY = 0;
+  for (int k = 1; k <= n; ++k) sumY += hits[static_cast<std::size_t>(f + k - 1)];
+  const double meanX = (n + 1) / 2.0;
+  const double meanY = sumY / n;
+  // The centred x values are halves or whole numbers, so Sxx and the cross sum taken as
+  // sum((x - mean x) * y) are exact: symmetric hits give a slope of exactly zero. The omitted
+  // term, mean y * sum(x - mean x), is zero.
+  double sxy = 0;
+  double sxx = 0;
+  double syy = 0;
+  for (int k = 1; k <= n; ++k) {
+    const double dx = k - meanX;
+    const double y = hits[static_cast<std::size_t>(f + k - 1)];
+    sxy += dx * y;
+    sxx += dx * dx;
+    syy += (y - meanY) * (y - meanY);
+  }
+  out.slope = sxy / sxx;
+  out.intercept = meanY - out.slope * meanX;
+  out.start = out.intercept;
+  out.end = n * out.slope + out.intercept;
+
+  const double sx = std::sqrt(sxx / n);
+  const double sy = std::sqrt(syy / n);
+  const double c = sxy / n;
+  if (sx != 0 && sy != 0) {
+    out.r = (c / sx) / sy;
+    out.determination = *out.r * *out.r * 100;
+  }
+  const double perDraw = (out.end - out.start) / n;
+  if (std::fabs(perDraw) < 10) out.factor = perDraw * 1000;
+  out.frequency = meanY * 100;
+  out.rise =
+      static_cast<int>(std::trunc(270 * out.end)) - static_cast<int>(std::trunc(270 * out.start));
+
+  out.factorText = CutTo(out.factor ? DecimalField(*out.factor, 2, 7) : " ---.--", 7);
+  out.rText = CutTo(FillLeft(out.r ? FixedDecimals(*out.r, 4) : "--.---", 8), 8);
+  out.determinationText = CutTo(
+      "{" + FillLeft(out.determination ? FixedDecimals(*out.determination, 3) : "--.---", 6) + "%}",
+      9);
+  out.frequencyText = CutTo(DecimalField(out.frequency, 2, 5) + "%", 6);
+  return out;
+}
+
+}  // namespace
+
+RegressionAnalysis AnalyzeRegression(const HistoryState& store, int testedNumber) {
+  RegressionAnalysis result;
+  result.number = testedNumber;
+  for (int i = 1; i <= 208; ++i) {
+    for (const auto v : store.row(i)) {
+      if (v == testedNumber) result.hits[static_cast<std::size_t>(i)] = 1;
+    }
+  }
+  for (int p = 1; p <= 5; ++p)
+    result.periods[static_cast<std::size_t>(p - 1)] = regress(result.hits, p);
+  return result;
+}
+
+RegressionAnalysisWindow::RegressionAnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                                   const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 2, "MENU2") {
+  state().TimePeriod = 1;
+  addButton(1015, "Number DOWN", Rect::fromSize(7, 395, 208, 40));
+  addButton(1016, "Number UP", Rect::fromSize(215, 395, 208, 40));
+  addButton(1013, "Exit", Rect::fromSize(423, 395, 209, 40));
+}
+
+void RegressionAnalysisWindow::paint(Canvas& dc) {
+  DrawChartFrame(dc);
+  TextAt(dc, 230, 375, colors::kDarkRed, "Frequency and Regression Chart");
+  dc.setTextColor(colors::kDarkBlue);
+  TextAt(dc, 10, 3, "Tested Time-Period");
+  TextAt(dc, 7, 375, "<-Two Years Back");
+  TextAt(dc, 569, 375, "Present->");
+  TextAt(dc, 500, 3, "Tested Number:");
+  for (int i = 1; i <= 208; ++i) {
+    PenLine(dc, rowX(i), 368, rowX(i), 371, PenStyle::Solid, 2, colors::kDarkBlue);
+  }
+
+  const int number = state().TestedNumber;
+  TextAt(dc, 610, 3, colors::kYellow, RightAligned(number, 2));
+  const RegressionAnalysis a = AnalyzeRegression(state().store, number);
+  for (int i = 1; i <= 208; ++i) {
+    if (a.hits[static_cast<std::size_t>(i)]) {
+      PenLine(dc, rowX(i), 365, rowX(i), 95, PenStyle::Solid, 2, colors::kPurple);
+    }
+  }
+
+  for (const RegressionPeriod& row : a.periods) {
+    const PeriodLook& look = kPeriods[row.period - 1];
+    const int y = 15 * row.period + 3;
+    dc.setTextColor(look.colour);
+    TextAt(dc, 10, y, look.name);
+    TextAt(dc, 280, y, "Cor=");
+    TextAt(dc, 310, y, row.rText);
+    TextAt(dc, 370, y, row.determinationText);
+    TextAt(dc, 130, y, "Reg.Factor=");
+    TextAt(dc, 205, y, row.factorText);
+    TextAt(dc, 470, y, "Freq=");
+    TextAt(dc, 510, y, row.frequencyText);
+    TextAt(dc, 570, y, "{14.29%}");
+    const int base = 365 - 34 * (row.period + 1);
+    PenLine(dc, rowX(row.firstRow), base + row.rise, 629, base, PenStyle::Solid, 3, look.colour);
+  }
+}
+
+}  // namespace tessaril

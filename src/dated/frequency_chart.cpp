@@ -1,0 +1,76 @@
+#include "dated/frequency_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/chart_furniture.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+
+FrequencyChart AnalyzeFrequencyChart(const HistoryState& store, int selectedDraw) {
+  FrequencyChart result;
+  const int size = store.history ? store.history->archiveSize() : 0;
+  result.draw = std::min(selectedDraw, size - 1);
+  for (int d = 0; d <= result.draw; ++d) {
+    for (const auto v : store.archive(d)) {
+      if (v <= 42) ++result.counts[v];
+    }
+  }
+  for (int v = 1; v <= 42; ++v) {
+    if (result.counts[v] > result.max) result.max = result.counts[v];
+    if (result.counts[v] < result.min) result.min = result.counts[v];
+  }
+  // All 42 counts equal leaves no spread; it is scaled as a spread of one count.
+  const int spread = result.max > result.min ? result.max - result.min : 1;
+  result.scale = 331.0 / spread;
+  if (result.scale < 0.1) result.scale = 0.1;
+  result.step = static_cast<int>(std::trunc(16.0 / result.scale)) + 1;
+  return result;
+}
+
+FrequencyChartWindow::FrequencyChartWindow(AnalyzerApplication& app, ProgramWindow& parent,
+                                           const std::string& caption)
+    : AnalysisWindow(app, parent, caption, 11, "MENU_1") {
+  addButton(1017, "Exit", Rect::fromSize(383, 396, 250, 40));
+}
+
+void FrequencyChartWindow::paint(Canvas& dc) {
+  const AppState& s = state();
+  DrawChartFrame(dc);
+  DrawHorizontalAxis(dc);
+  DrawNumberLabels(dc, colors::kYellow);
+  dc.setTextColor(colors::kDarkBlue);
+  TextAt(dc, 50, 5, "Number of Times Numbers Drawn");
+  TextAt(dc, 5, 395, "From:");
+  TextAt(dc, 22, 415, "To:");
+  dc.setTextColor(colors::kBlue);
+  TextAt(dc, 51, 395, "Saturday January 2, 1988");
+  TextAt(dc, 51, 415, s.SelectedSpanText);
+  DrawVerticalAxis(dc);
+
+  const FrequencyChart a = AnalyzeFrequencyChart(s.store, s.SelectedDraw);
+  const auto ticks = WalkScale({.step = a.scale,
+                                .startValue = a.min,
+                                .labelStep = a.step,
+                                .walkLimit = 350,
+                                .drawLimit = 335});
+  DrawScale(dc, ticks,
+            ScaleStyle{.labelX = 3,
+                       .labelChars = 4,
+                       .labelColour = colors::kPurple,
+                       .longTickLeft = 35,
+                       .shortTickLeft = 37,
+                       .tickEnd = 39,
+                       .tickColour = colors::kPurple});
+  dc.setTextColor(colors::kPurple);
+  TextAt(dc, 3, 355, RightAligned(a.min, 4));
+
+  const BarStyle bars{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0};
+  for (int v = 42; v >= 1; --v) {
+    const int height = static_cast<int>(std::trunc((a.counts[v] - a.min) * a.scale));
+    DrawBar(dc, v, height, a.counts[v] != a.min, bars);
+  }
+}
+
+}  // namespace tessaril

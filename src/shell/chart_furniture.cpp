@@ -1,0 +1,87 @@
+#include "shell/chart_furniture.h"
+
+#include <cmath>
+#include <string>
+
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+
+std::string_view PeriodHeading(int timePeriod) {
+  static constexpr std::string_view kHeadings[] = {
+      "Past 2 Years - 208 Draws", "Past Year - 104 Draws", "Past 6 Months - 52 Draws",
+      "Past 3 Months - 26 Draws", "Past 6 Weeks - 12 Draws"};
+  if (timePeriod < 1 || timePeriod > 5) return {};
+  return kHeadings[timePeriod - 1];
+}
+
+void DrawChartFrame(Canvas& dc) {
+  dc.setBackgroundColor(colors::kLightGrey);
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+}
+
+void DrawHorizontalAxis(Canvas& dc) {
+  PenLine(dc, 38, 357, 630, 357, PenStyle::Solid, 3, colors::kGreen);
+}
+
+void DrawVerticalAxis(Canvas& dc) {
+  PenLine(dc, 40, 5, 40, 356, PenStyle::Solid, 3, colors::kGreen);
+}
+
+void DrawNumberLabels(Canvas& dc, Color colour, int highlighted, Color highlightColour) {
+  for (int k = 1; k <= 42; ++k) {
+    const std::string label = RightAligned(k, 2);
+    const Color c = k == highlighted ? highlightColour : colour;
+    TextAt(dc, NumberLabelX(k), 363, c, label.substr(0, 1));
+    TextAt(dc, NumberLabelX(k), 376, c, label.substr(1, 1));
+  }
+}
+
+std::vector<ScaleTick> WalkScale(const ScaleWalk& walk) {
+  std::vector<ScaleTick> ticks;
+  // A step that does not advance would never end the walk.
+  if (!(walk.step > 0) || !std::isfinite(walk.step)) return ticks;
+  const int labelStep = walk.labelStep > 0 ? walk.labelStep : 1;
+  double sum = 0;
+  int y = 0;
+  int value = walk.startValue;
+  while (y + walk.step < walk.walkLimit) {
+    sum += walk.step;
+    y = static_cast<int>(std::trunc(sum));
+    ++value;
+    if (y < walk.drawLimit) ticks.push_back({y, value, value % labelStep == 0});
+  }
+  return ticks;
+}
+
+void DrawScaleTick(Canvas& dc, int y, int left, int end, Color colour) {
+  PenLine(dc, left, kChartBaseline - y, end, kChartBaseline - y, PenStyle::Solid, 1, colour);
+}
+
+void DrawScaleLabel(Canvas& dc, int x, int top, int value, int chars) {
+  TextAt(dc, x, top, RightAligned(value, chars));
+}
+
+void DrawScale(Canvas& dc, const std::vector<ScaleTick>& ticks, const ScaleStyle& style) {
+  for (const ScaleTick& tick : ticks) {
+    if (tick.labelled) {
+      dc.setTextColor(style.labelColour);
+      DrawScaleLabel(dc, style.labelX, kChartBaseline - 8 - tick.y, tick.value, style.labelChars);
+      DrawScaleTick(dc, tick.y, style.longTickLeft, style.tickEnd, style.tickColour);
+    } else if (style.shortTickLeft) {
+      DrawScaleTick(dc, tick.y, *style.shortTickLeft, style.tickEnd, style.tickColour);
+    }
+  }
+}
+
+void DrawBar(Canvas& dc, int number, int height, bool leader, const BarStyle& style) {
+  const int x = BarX(number);
+  const int top = BarTop(height);
+  PenLine(dc, x, kChartBaseline, x, top, PenStyle::Solid, 3, style.colour);
+  if (leader) {
+    const int y = top + style.leaderOffset;
+    PenLine(dc, style.leaderLeft, y, x, y, PenStyle::Dot, 1, colors::kMagenta);
+  }
+}
+
+}  // namespace tessaril

@@ -1,0 +1,84 @@
+// The furniture the bar charts share: frame, axes, the vertical number labels, the value scale
+// and the bars with their dotted leaders. Each piece takes what differs between the charts as
+// parameters; every screen calls them in its own drawing order.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace tessaril {
+
+// One column per number 1..42; bars stand on the baseline y = 355.
+inline constexpr int kChartBaseline = 355;
+constexpr int BarX(int number) {
+  return 13 * number + 54;
+}
+constexpr int NumberLabelX(int number) {
+  return 13 * number + 50;
+}
+// A bar of no height still shows as a one-pixel stub below the baseline.
+constexpr int BarTop(int height) {
+  return height == 0 ? kChartBaseline + 1 : kChartBaseline - height;
+}
+
+// "Past 2 Years - 208 Draws" .. "Past 6 Weeks - 12 Draws" for periods 1..5; empty otherwise.
+std::string_view PeriodHeading(int timePeriod);
+
+// Light grey text background and the red-framed light grey box (1, 1)-(637, 439).
+void DrawChartFrame(Canvas& dc);
+// (38, 357)-(630, 357) and (40, 5)-(40, 356), width 3, dark green.
+void DrawHorizontalAxis(Canvas& dc);
+void DrawVerticalAxis(Canvas& dc);
+
+// The numbers 1..42 written vertically under their bars, two characters each (a space first for
+// 1..9) at y 363 and 376. `highlighted` (0 = none) is written in `highlightColour`.
+void DrawNumberLabels(Canvas& dc, Color colour, int highlighted = 0,
+                      Color highlightColour = colors::kYellow);
+
+// A value scale up the vertical axis: tick k stands Trunc(k x step) above the baseline (a running
+// real sum, truncated at each pass) and carries the value startValue + k.
+struct ScaleWalk {
+  double step = 1;         // pixels per unit of value
+  int startValue = 0;      // the value at the baseline
+  int labelStep = 1;       // values that are multiples of it are labelled
+  double walkLimit = 335;  // the walk goes on while the previous y + step is below this
+  int drawLimit = 335;     // ticks at this height or above are walked but not drawn
+};
+struct ScaleTick {
+  int y = 0;  // pixels above the baseline
+  int value = 0;
+  bool labelled = false;
+  friend bool operator==(const ScaleTick&, const ScaleTick&) = default;
+};
+std::vector<ScaleTick> WalkScale(const ScaleWalk& walk);
+
+struct ScaleStyle {
+  int labelX = 8;
+  int labelChars = 3;  // right-aligned in this many characters, 8 pixels above its tick
+  Color labelColour = colors::kDarkBlue;
+  int longTickLeft = 35;                  // labelled ticks run from here ...
+  std::optional<int> shortTickLeft = 37;  // ... unlabelled ones from here, or are not drawn
+  int tickEnd = 39;                       // ... to here (the end point itself left out)
+  Color tickColour = colors::kPurple;
+};
+// For each tick: the label (when labelled), then its tick line.
+void DrawScale(Canvas& dc, const std::vector<ScaleTick>& ticks, const ScaleStyle& style);
+
+// A one-pixel-wide solid tick from (left, 355 - y) to (end, 355 - y), end point left out.
+void DrawScaleTick(Canvas& dc, int y, int left, int end, Color colour);
+// `value` right-aligned in `chars` characters with its cell's top at `top`, in the current colours.
+void DrawScaleLabel(Canvas& dc, int x, int top, int value, int chars);
+
+struct BarStyle {
+  Color colour = colors::kPurple;
+  int leaderLeft = 41;   // the dotted leader runs from this x to the bar
+  int leaderOffset = 0;  // and this many pixels below the bar's top (-1: one above)
+};
+// The bar of `number`, `height` pixels above the baseline (a stub when 0), width 3; with `leader`
+// a magenta dotted line joins its top to the vertical axis.
+void DrawBar(Canvas& dc, int number, int height, bool leader, const BarStyle& style);
+
+}  // namespace tessaril
