@@ -4,13 +4,14 @@ namespace tessaril {
 
 void BuildRecentDraws(HistoryState& state, const DrawHistory& history) {
   state.history = &history;
+  state.RecentDraws = {};
+  state.RingPosition = state.RingWraps = state.DrawCount = 0;
+  // An image without a ring (a default-constructed history) leaves every row empty.
+  if (history.records().size() < static_cast<std::size_t>(1 + kRingSize)) return;
+
   state.RingPosition = static_cast<std::int16_t>(history.headerRingPosition());
   state.RingWraps = static_cast<std::int16_t>(history.headerRingWraps());
   state.DrawCount = static_cast<std::int16_t>(state.RingWraps * kRingSize + state.RingPosition);
-
-  state.RecentDraws = {};
-  // An image without a ring (a default-constructed history) leaves every row empty.
-  if (history.records().size() < static_cast<std::size_t>(1 + kRingSize)) return;
 
   // Walk the ring from the slot after the newest, so that row 208 ends on the newest draw.
   int cursor = state.RingPosition;

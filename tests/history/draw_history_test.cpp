@@ -1,0 +1,104 @@
+#include "history/draw_history.h"
+
+#include <gtest/gtest.h>
+
+#include "history_fixture.h"
+
+namespace tessaril {
+namespace {
+
+using testing::fixtureDraws;
+
+TEST(DrawHistory, FromDrawsSetsHeaderAndKeepsInvariants) {
+  struct Case {
+    int count, position, wraps;
+  };
+  for (const Case c : {Case{1, 1, 0}, Case{207, 207, 0}, Case{208, 208, 0}, Case{209, 1, 1},
+                       Case{416, 208, 1}, Case{939, 107, 4}}) {
+    SCOPED_TRACE(c.count);
+    const auto draws = fixtureDraws(c.count);
+    const DrawHistory history = DrawHistory::fromDraws(draws);
+    EXPECT_EQ(history.header(), (DrawRecord{static_cast<std::uint8_t>(c.position),
+                                            static_cast<std::uint8_t>(c.wraps), 0, 134, 0, 6}));
+    EXPECT_EQ(history.archiveSize(), c.count);
+    EXPECT_EQ(history.records().size(), static_cast<std::size_t>(1 + 208 + c.count));
+    EXPECT_TRUE(history.invariantsHold());
+    EXPECT_EQ(history.ringSlot(c.position), draws.back());
+    for (int i = 0; i < c.count; ++i)
+      ASSERT_EQ(history.draw(i), draws[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST(DrawHistory, FromDrawsPlacesRingSlotsLikeTheShippedLayout) {
+  const auto draws = fixtureDraws(939);
+  const DrawHistory history = DrawHistory::fromDraws(draws);
+  // Slot 107 the newest draw, 108 the oldest of the ring, 208 draw 832, 1 draw 833.
+  EXPECT_EQ(history.ringSlot(107), draws[938]);
+  EXPECT_EQ(history.ringSlot(108), draws[731]);
+  EXPECT_EQ(history.ringSlot(208), draws[831]);
+  EXPECT_EQ(history.ringSlot(1), draws[832]);
+}
+
+TEST(DrawHistory, InvariantsCatchARingSlotThatDisagreesWithTheArchive) {
+  auto records = DrawHistory::fromDraws(fixtureDraws(300)).records();
+  records[50][3] ^= 1;
+  EXPECT_FALSE(DrawHistory(records).invariantsHold());
+  auto miscounted = DrawHistory::fromDraws(fixtureDraws(300)).records();
+  miscounted[0][1] = 2;
+  EXPECT_FALSE(DrawHistory(miscounted).invariantsHold());
+  EXPECT_FALSE(DrawHistory().invariantsHold());
+}
+
+TEST(DrawHistory, ReplaceDrawWithinTheRingUpdatesArchiveAndSlot) {
+  DrawHistory history = DrawHistory::fromDraws(fixtureDraws(939));
+  const DrawRecord numbers{1, 2, 3, 4, 5, 6};
+  for (int index : {938, 731, 831, 832}) {
+    history.replaceDraw(index, numbers);
+    EXPECT_EQ(history.draw(index), numbers);
+    EXPECT_TRUE(history.invariantsHold()) << index;
+  }
+  EXPECT_EQ(history.ringSlot(107), numbers);  // draw 939
+  EXPECT_EQ(history.ringSlot(108), numbers);  // draw 732
+}
+
+TEST(DrawHistory, ReplaceDrawOlderThanTheRingLeavesTheRingAlone) {
+  const DrawHistory before = DrawHistory::fromDraws(fixtureDraws(939));
+  DrawHistory history = before;
+  history.replaceDraw(730, DrawRecord{});
+  EXPECT_EQ(history.draw(730), DrawRecord{});
+  for (int slot = 1; slot <= 208; ++slot) ASSERT_EQ(history.ringSlot(slot), before.ringSlot(slot));
+  EXPECT_TRUE(history.invariantsHold());
+}
+
+TEST(DrawHistory, AppendDrawMatchesBuildingFromAllDraws) {
+  // 207 -> 208 fills the last slot, 208 -> 209 wraps to slot 1 with one more wrap.
+  for (int count : {207, 208, 416, 939}) {
+    SCOPED_TRACE(count);
+    auto draws = fixtureDraws(count + 1);
+    DrawHistory history = DrawHistory::fromDraws(std::span(draws).first(count));
+    history.appendDraw(draws.back());
+    EXPECT_EQ(history, DrawHistory::fromDraws(draws));
+    EXPECT_TRUE(history.invariantsHold());
+  }
+}
+
+TEST(DrawHistory, AppendAcrossTheWrapAdvancesToSlotOne) {
+  DrawHistory history = DrawHistory::fromDraws(fixtureDraws(416));
+  ASSERT_EQ(history.headerRingPosition(), 208);
+  const DrawRecord numbers{42, 41, 40, 39, 38, 37};
+  history.appendDraw(numbers);
+  EXPECT_EQ(history.headerRingPosition(), 1);
+  EXPECT_EQ(history.headerRingWraps(), 2);
+  EXPECT_EQ(history.ringSlot(1), numbers);
+  EXPECT_EQ(history.draw(416), numbers);
+  EXPECT_EQ(history.header()[3], 134);  // the reserved bytes survive
+}
+
+TEST(DrawHistory, AppendToAnEmptyHistoryStartsTheRing) {
+  DrawHistory history;
+  history.appendDraw(DrawRecord{1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(history, DrawHistory::fromDraws(std::vector{DrawRecord{1, 2, 3, 4, 5, 6}}));
+}
+
+}  // namespace
+}  // namespace tessaril
