@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap_font.h"
 #include "platform/geometry.h"
 
 namespace tessaril {
@@ -27,6 +28,20 @@ struct DialogTemplate {
   int fontPoints = 0;
   std::vector<DialogControl> controls;
 };
+
+// Dialog units to pixels in our one font: a horizontal unit is a quarter of its average character
+// width, a vertical unit an eighth of its cell height; rounded to the nearest pixel, as MulDiv
+// does.
+inline int dialogUnitsToPixelsX(int units) {
+  return (units * font::averageCharWidth() + 2) / 4;
+}
+inline int dialogUnitsToPixelsY(int units) {
+  return (units * font::kCellHeight + 4) / 8;
+}
+inline Rect dialogUnitsToPixels(Rect units) {
+  return {dialogUnitsToPixelsX(units.left), dialogUnitsToPixelsY(units.top),
+          dialogUnitsToPixelsX(units.right), dialogUnitsToPixelsY(units.bottom)};
+}
 
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
