@@ -1,0 +1,186 @@
+#include "history/history_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "history/draw_calendar.h"
+#include "history_fixture.h"
+
+namespace tessaril {
+namespace {
+
+using testing::fixtureDraws;
+
+std::string fixtureText(int count) {
+  return writeHistoryCsv(DrawHistory::fromDraws(fixtureDraws(count)));
+}
+
+// Replaces line `number` (1 = the header) of `text`.
+std::string withLine(const std::string& text, int number, const std::string& line) {
+  std::size_t start = 0;
+  for (int n = 1; n < number; ++n) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.substr(0, start) + line + text.substr(end);
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(HistoryCsv, WritesHeaderDatesAndStoredOrder) {
+  std::vector<DrawRecord> draws = fixtureDraws(208);
+  draws[0] = DrawRecord{14, 24, 25, 28, 31, 36};
+  draws[1] = DrawRecord{17, 20, 28, 16, 7, 4};
+  draws[18] = DrawRecord{};
+  const std::string text = writeHistoryCsv(DrawHistory::fromDraws(draws));
+  EXPECT_TRUE(
+      text.starts_with("draw,date,n1,n2,n3,n4,n5,n6\n"
+                       "1,1988-01-02,14,24,25,28,31,36\n"
+                       "2,1988-01-09,17,20,28,16,7,4\n"));
+  EXPECT_NE(text.find("\n19,1988-05-04,0,0,0,0,0,0\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("\n"));
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST(HistoryCsv, RoundTripKeepsTheImageAndTheBytes) {
+  for (int count : {208, 416, 939}) {
+    SCOPED_TRACE(count);
+    const DrawHistory history = DrawHistory::fromDraws(fixtureDraws(count));
+    const std::string text = writeHistoryCsv(history);
+    const HistoryReadResult read = readHistoryCsv(text, "draws.csv");
+    ASSERT_TRUE(read.history) << read.error;
+    EXPECT_EQ(*read.history, history);
+    EXPECT_TRUE(read.history->invariantsHold());
+    EXPECT_EQ(writeHistoryCsv(*read.history), text);
+  }
+}
+
+TEST(HistoryCsv, AcceptsCrlfBomAndTrailingBlankLines) {
+  const std::string text = fixtureText(300);
+  const DrawHistory expected = *readHistoryCsv(text, "a.csv").history;
+  for (const std::string& variant : {replaceAll(text, "\n", "\r\n"), "\xEF\xBB\xBF" + text,
+                                     text + "\n\r\n", text.substr(0, text.size() - 1)}) {
+    const HistoryReadResult read = readHistoryCsv(variant, "a.csv");
+    ASSERT_TRUE(read.history) << read.error;
+    EXPECT_EQ(*read.history, expected);
+  }
+}
+
+TEST(HistoryCsv, MalformedFilesNameFileLineAndField) {
+  const std::string good = fixtureText(210);
+  struct Case {
+    std::string name, text, error;
+  };
+  const std::string header = "\"draw,date,n1,n2,n3,n4,n5,n6\"";
+  const std::vector<Case> cases = {
+      {"empty file", "", "f.csv:1: the file is empty; expected the header " + header},
+      {"missing header", withLine(good, 1, "1,1988-01-02,1,2,3,4,5,6"),
+       "f.csv:1: expected the header " + header + ", found \"1,1988-01-02,1,2,3,4,5,6\""},
+      {"seven fields", withLine(good, 3, "2,1988-01-09,1,2,3,4,5"),
+       "f.csv:3: expected 8 fields (draw,date,n1,n2,n3,n4,n5,n6), found 7"},
+      {"nine fields", withLine(good, 3, "2,1988-01-09,1,2,3,4,5,6,"),
+       "f.csv:3: expected 8 fields (draw,date,n1,n2,n3,n4,n5,n6), found 9"},
+      {"gap in draw numbers", withLine(good, 3, "3,1988-01-16,1,2,3,4,5,6"),
+       "f.csv:3: draw: expected draw 2, found 3"},
+      {"draw not a number", withLine(good, 3, "two,1988-01-09,1,2,3,4,5,6"),
+       "f.csv:3: draw: \"two\" is not a draw number"},
+      {"wrong date", withLine(good, 3, "2,1988-01-10,1,2,3,4,5,6"),
+       "f.csv:3: date: draw 2 was drawn on 1988-01-09, not \"1988-01-10\""},
+      {"number 43", withLine(good, 3, "2,1988-01-09,1,2,43,4,5,6"),
+       "f.csv:3: n3: 43 is not a number from 1 to 42"},
+      {"huge number", withLine(good, 3, "2,1988-01-09,1,2,3,4,5,99999999999999"),
+       "f.csv:3: n6: 99999999999999 is not a number from 1 to 42"},
+      {"repeated number", withLine(good, 3, "2,1988-01-09,1,2,3,2,5,6"),
+       "f.csv:3: n4: 2 repeats n2"},
+      {"five numbers and a zero", withLine(good, 3, "2,1988-01-09,1,2,3,4,5,0"),
+       "f.csv:3: n6: 0 beside drawn numbers; a draw is six numbers from 1 to 42, or six zeros "
+       "for an empty draw"},
+      {"non-numeric field", withLine(good, 3, "2,1988-01-09,1,x,3,4,5,6"),
+       "f.csv:3: n2: \"x\" is not a number"},
+      {"signed number", withLine(good, 3, "2,1988-01-09,1,2,3,4,5,-6"),
+       "f.csv:3: n6: \"-6\" is not a number"},
+      {"spaces around a number", withLine(good, 3, "2,1988-01-09,1,2, 3,4,5,6"),
+       "f.csv:3: n3: \" 3\" is not a number"},
+      {"fewer than 208 draws", fixtureText(207),
+       "f.csv:208: only 207 draws; a history needs at least 208"},
+      {"header only", "draw,date,n1,n2,n3,n4,n5,n6\n",
+       "f.csv:1: only 0 draws; a history needs at least 208"},
+      {"blank line inside", withLine(good, 5, ""), "f.csv:5: empty line"},
+      {"overlong line", withLine(good, 4, "3,1988-01-16," + std::string(300, '1')),
+       "f.csv:4: the line is longer than 200 characters"},
+  };
+  for (const Case& c : cases) {
+    const HistoryReadResult read = readHistoryCsv(c.text, "f.csv");
+    EXPECT_FALSE(read.history) << c.name;
+    EXPECT_EQ(read.error, c.error) << c.name;
+  }
+}
+
+TEST(HistoryCsv, RefusesDrawsOnOrAfterMarch2100) {
+  const int limit = DrawIndexLimit();
+  const HistoryReadResult upToLimit = readHistoryCsv(fixtureText(limit), "f.csv");
+  ASSERT_TRUE(upToLimit.history) << upToLimit.error;
+  EXPECT_EQ(upToLimit.history->archiveSize(), limit);
+
+  const HistoryReadResult past = readHistoryCsv(fixtureText(limit + 1), "f.csv");
+  EXPECT_FALSE(past.history);
+  EXPECT_EQ(past.error, "f.csv:" + std::to_string(limit + 2) + ": date: draw " +
+                            std::to_string(limit + 1) +
+                            " falls on or after 2100-03-01; later draws are not supported");
+}
+
+TEST(HistoryCsv, GarbageIsRefusedWithoutReadingItAll) {
+  const std::string noNewline(3'000'000, 'x');
+  EXPECT_EQ(readHistoryCsv(noNewline, "g").error, "g:1: the line is longer than 200 characters");
+  const std::string binary("\0\x01\x02\n\xff\xfe", 6);
+  EXPECT_EQ(readHistoryCsv(binary, "g").error.substr(0, 27), "g:1: expected the header \"d");
+  EXPECT_EQ(readHistoryCsv(std::string(100000, '\n'), "g").error,
+            "g:1: the file is empty; expected the header \"draw,date,n1,n2,n3,n4,n5,n6\"");
+}
+
+TEST(HistoryCsv, ReadsFilesAndNamesTheOnesItCannot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string good = (dir.path() + "/good.csv").toStdString();
+  const std::string text = fixtureText(250);
+  {
+    QFile f(QString::fromStdString(good));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  const HistoryReadResult read = readHistoryFile(good);
+  ASSERT_TRUE(read.history) << read.error;
+  EXPECT_EQ(read.history->archiveSize(), 250);
+
+  const std::string missing = (dir.path() + "/missing.csv").toStdString();
+  EXPECT_EQ(readHistoryFile(missing).error,
+            "Cannot open " + missing + ": No such file or directory");
+
+  const std::string huge = (dir.path() + "/huge.csv").toStdString();
+  {
+    QFile f(QString::fromStdString(huge));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(static_cast<qsizetype>(kMaxHistoryFileBytes) + 1, '\n'));
+  }
+  EXPECT_EQ(readHistoryFile(huge).error,
+            huge + ": the file is larger than 4 MiB, too large for a draw history");
+
+  const std::string broken = (dir.path() + "/broken.csv").toStdString();
+  {
+    QFile f(QString::fromStdString(broken));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(withLine(text, 12, "11,1988-03-12,1,2,3,4,5,43")));
+  }
+  EXPECT_EQ(readHistoryFile(broken).error, broken + ":12: n6: 43 is not a number from 1 to 42");
+
+  EXPECT_FALSE(readHistoryFile(dir.path().toStdString()).history);
+}
+
+}  // namespace
+}  // namespace tessaril
