@@ -133,7 +133,8 @@ void WindowSystem::buryClosed() {
   while (!graveyard_.empty()) {
     std::vector<std::unique_ptr<Window>> dead = std::move(graveyard_);
     graveyard_.clear();
-    while (!dead.empty()) dead.pop_back();
+    // In the order they were closed: children before their parents.
+    for (std::unique_ptr<Window>& window : dead) window.reset();
   }
 }
 
