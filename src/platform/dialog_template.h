@@ -7,6 +7,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/geometry.h"
+#include "platform/picture.h"
 
 namespace tessaril {
 
@@ -15,8 +16,9 @@ enum class ControlKind { Text, CentredText, Button, Icon, Frame };
 struct DialogControl {
   ControlKind kind = ControlKind::Text;
   int id = -1;
-  std::string text;  // for an icon, the icon resource's name
-  Rect box;          // dialog units, relative to the dialog's client area
+  std::string text;                  // for an icon, the icon resource's name
+  Rect box;                          // dialog units, relative to the dialog's client area
+  const Picture* picture = nullptr;  // an icon's image, drawn at its own size
 };
 
 struct DialogTemplate {

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <string>
 
+#include "resources/artwork.h"
+
 namespace tessaril {
 
 namespace {
@@ -34,7 +36,7 @@ DialogTemplate about() {
           10,
           {
               {ControlKind::CentredText, 102, "Tessaril", Rect::fromSize(19, 15, 103, 9)},
-              {ControlKind::Icon, kNoId, "KV", Rect::fromSize(62, 40, 16, 16)},
+              {ControlKind::Icon, kNoId, "KV", Rect::fromSize(62, 40, 16, 16), &iconKV()},
               {ControlKind::CentredText, 103, "for MS-Windows 3.0 and Up",
                Rect::fromSize(20, 64, 100, 10)},
               ok(50, 121),

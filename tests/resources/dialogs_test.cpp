@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/bitmap_font.h"
+#include "resources/artwork.h"
 
 namespace tessaril {
 namespace {
@@ -87,6 +88,7 @@ TEST(Dialogs, AboutHasItsFontIconAndFrame) {
   EXPECT_EQ(about.controls[1].kind, ControlKind::Icon);
   EXPECT_EQ(about.controls[1].text, "KV");
   EXPECT_EQ(about.controls[1].box, Rect::fromSize(62, 40, 16, 16));
+  EXPECT_EQ(about.controls[1].picture, &iconKV());
   EXPECT_EQ(about.controls[2].id, 103);
   EXPECT_EQ(about.controls[2].text, "for MS-Windows 3.0 and Up");
   EXPECT_EQ(about.controls[4].kind, ControlKind::Frame);
