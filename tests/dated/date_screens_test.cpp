@@ -1,0 +1,322 @@
+#include "dated/date_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dated/date_navigation.h"
+#include "dated/dated_fixture.h"
+#include "dated/month_grid.h"
+#include "history/draw_calendar.h"
+#include "shell/command_ids.h"
+#include "support/app_fixture.h"
+
+namespace tessaril {
+namespace {
+
+using testing::datedFixtureHistory;
+using testing::showsText;
+using testing::TestApp;
+
+constexpr int kLast = 938;  // the latest draw of a 939-draw history
+
+struct Move {
+  int id;
+  int from;
+  int to;
+};
+
+TEST(ArchiveNavigation, EveryRuleAtBothEndsAndInside) {
+  const std::vector<Move> moves = {// At the first draw nothing goes further back.
+                                   {1021, 0, 0},
+                                   {1023, 0, 0},
+                                   {301, 0, 0},
+                                   {302, 0, 0},
+                                   {303, 0, 0},
+                                   {304, 0, 0},
+                                   // At the last draw nothing goes further ahead.
+                                   {1022, kLast, kLast},
+                                   {1024, kLast, kLast},
+                                   {401, kLast, kLast},
+                                   {402, kLast, kLast},
+                                   {403, kLast, kLast},
+                                   {404, kLast, kLast},
+                                   // Steps that fit, and those that stop at an end.
+                                   {1021, 10, 9},
+                                   {1022, 10, 11},
+                                   {1022, 937, 938},
+                                   {1023, 5, 0},
+                                   {1023, 8, 0},
+                                   {1023, 9, 1},
+                                   {1024, 10, 18},
+                                   {1024, 930, 938},
+                                   {1024, 935, 938},
+                                   {1025, 500, 0},
+                                   {1026, 5, kLast},
+                                   {301, 99, 0},
+                                   {301, 100, 0},
+                                   {301, 150, 50},
+                                   {302, 450, 250},
+                                   {303, 600, 100},
+                                   {304, kLast, 0},
+                                   {304, 999, 0},
+                                   {401, 837, 937},
+                                   {401, 838, 938},
+                                   {401, 850, kLast},
+                                   {402, 100, 300},
+                                   {403, 438, 938},
+                                   {403, 439, kLast},
+                                   {404, 0, kLast},
+                                   // Not a navigation command of these screens.
+                                   {1020, 17, 17}};
+  for (const Move& m : moves) {
+    EXPECT_EQ(ArchiveNavigation(m.id, m.from, 939), m.to) << "id " << m.id << " from " << m.from;
+  }
+}
+
+TEST(EntryNavigation, SlotAndDrawMoveTogetherWithinTheLatestDrawsAndTheNewSlot) {
+  struct EntryMove {
+    int id;
+    int fromSlot;
+    int toSlot;
+  };
+  const std::vector<EntryMove> moves = {
+      {1021, 208, 207},
+      {1021, 2, 1},
+      {1021, 1, 1},
+      {1022, 208, 209},
+      {1022, 209, 209},
+      {1023, 100, 92},
+      {1023, 9, 1},
+      {1023, 8, 1},
+      {1023, 4, 1},
+      {1024, 100, 108},
+      {1024, 201, 209},
+      {1024, 202, 209},
+      {1024, 205, 209},
+      {1026, 3, 208},
+      {1026, 209, 208},
+      // No "First Entered Draw" and no menu navigation on this screen.
+      {1025, 50, 50},
+      {301, 50, 50},
+      {401, 50, 50}};
+  const int k = 939;  // NewDrawIndex
+  for (const EntryMove& m : moves) {
+    const EntryPosition at{m.fromSlot, k - 209 + m.fromSlot};
+    EXPECT_EQ(EntryNavigation(m.id, at, k), (EntryPosition{m.toSlot, k - 209 + m.toSlot}))
+        << "id " << m.id << " from slot " << m.fromSlot;
+  }
+}
+
+TEST(MonthGrid, FebruaryNinetySevenStartsOnSaturdayWithTheTwentySixthFramed) {
+  const MonthGrid grid = BuildMonthGrid(DateOfDraw(938));
+  EXPECT_EQ(grid.title, "        February  1997        ");
+  EXPECT_EQ(grid.firstWeekday, 7);
+  EXPECT_EQ(grid.length, 28);
+  EXPECT_EQ(grid.cells[0][5], "  ");
+  EXPECT_EQ(grid.cells[0][6], " 1");
+  EXPECT_EQ(grid.cells[4][5], "28");
+  EXPECT_EQ(grid.cells[4][6], "  ");
+  EXPECT_EQ(grid.framedRow, 4);
+  EXPECT_EQ(grid.framedColumn, 3);
+  EXPECT_EQ(grid.cellText(4, 3), " 26 ");
+  EXPECT_EQ(grid.cellText(5, 0), "     ");
+}
+
+TEST(MonthGrid, JanuaryEightyEightStartsOnFridayAndLeapFebruaryHasTwentyNineDays) {
+  const MonthGrid january = BuildMonthGrid(DateOfDraw(0));
+  EXPECT_EQ(january.firstWeekday, 6);
+  EXPECT_EQ(january.cells[0][5], " 1");
+  EXPECT_EQ(january.framedRow, 0);
+  EXPECT_EQ(january.framedColumn, 6);
+  // Saturday January 30 and Sunday January 31 fill the sixth week row.
+  EXPECT_EQ(january.cells[5][0], "31");
+
+  const MonthGrid leap = BuildMonthGrid(DateOfDraw(417));  // Saturday February 29, 1992
+  EXPECT_EQ(leap.length, 29);
+  EXPECT_EQ(leap.cells[static_cast<std::size_t>(leap.framedRow)]
+                      [static_cast<std::size_t>(leap.framedColumn)],
+            "29");
+}
+
+// The calendar cell at week row r, weekday column c (1-based), as the screen lays it out.
+Point cellTextAt(int r, int c) {
+  return {40 * c - 12, 36 * r + 60};
+}
+Point cellFrameEdge(int r, int c) {
+  return {40 * c - 15, 36 * r + 67};
+}
+
+// Every cell's text and frame, the date and the six numbers, for the selected draw.
+void expectDateScreenShows(TestApp& app, const DrawRecord& numbers) {
+  const Canvas& canvas = app.top()->canvas();
+  const AppState& s = app.state();
+  const DrawDate date = DateOfDraw(s.SelectedDraw);
+  EXPECT_EQ(s.SelectedDateText, DateLabel(date));
+  EXPECT_EQ(s.SelectedSpanText, SpanLabel(date, s.SelectedDraw));
+  EXPECT_TRUE(showsText(canvas, {320, 96}, colors::kYellow, CentrePad(s.SelectedDateText, 50)));
+  const MonthGrid grid = BuildMonthGrid(date);
+  EXPECT_TRUE(showsText(canvas, {82, 24}, colors::kBlack, grid.title));
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      EXPECT_TRUE(showsText(canvas, cellTextAt(r + 1, c + 1), colors::kBlack, grid.cellText(r, c)))
+          << "cell " << r << "," << c;
+      const bool chosen = r == grid.framedRow && c == grid.framedColumn;
+      EXPECT_EQ(canvas.pixel(cellFrameEdge(r + 1, c + 1)),
+                chosen ? colors::kRed : colors::kLightGrey)
+          << "frame " << r << "," << c;
+    }
+  }
+  for (int j = 1; j <= 6; ++j) {
+    const int n = numbers[static_cast<std::size_t>(j - 1)];
+    const std::string text = std::string(n < 10 ? "  " : " ") + std::to_string(n) + " ";
+    EXPECT_TRUE(showsText(canvas, {48 * j + 294, 168}, colors::kBlue, text)) << "number " << j;
+  }
+}
+
+TEST(ChartDateScreen, OpensOnTheLatestDrawInFebruaryNinetySeven) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kFrequencyChart);
+  const AppState& s = app.state();
+  EXPECT_EQ(s.ScreenState, 5);
+  EXPECT_EQ(app.top()->caption(), "Frequency Chart - Select Date");
+  EXPECT_EQ(s.SelectedDraw, 938);
+  EXPECT_EQ(s.DrawLimit, 939);
+  EXPECT_EQ(s.SelectedDateText, "Wednesday February 26, 1997");
+  EXPECT_TRUE(s.SelectedSpanText.ends_with(" (939 Draws)"));
+  const Canvas& canvas = app.top()->canvas();
+  EXPECT_TRUE(showsText(canvas, cellTextAt(1, 7), colors::kBlack, "  1 "));
+  EXPECT_EQ(canvas.pixel(cellFrameEdge(5, 4)), colors::kRed);  // the 26th, a Wednesday
+  EXPECT_TRUE(showsText(canvas, {329, 276}, colors::kDarkBlue,
+                        "Select End-Date for the Chart using Calendar"));
+  EXPECT_TRUE(showsText(canvas, {27, 60}, colors::kYellow, "Sun"));
+  expectDateScreenShows(app, testing::kLatestShippedDraw);
+}
+
+TEST(TrendDateScreen, OpensOnTheFirstDrawInJanuaryEightyEight) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kArchives);
+  const AppState& s = app.state();
+  EXPECT_EQ(s.ScreenState, 8);
+  EXPECT_EQ(s.SelectedDraw, 0);
+  EXPECT_EQ(s.DrawLimit, 939);
+  EXPECT_EQ(s.SelectedDateText, "Saturday January  2, 1988");
+  EXPECT_TRUE(s.SelectedSpanText.ends_with(" (1 Draw)"));
+  const Canvas& canvas = app.top()->canvas();
+  EXPECT_TRUE(showsText(canvas, cellTextAt(1, 6), colors::kBlack, "  1 "));  // Friday
+  EXPECT_TRUE(showsText(canvas, cellTextAt(1, 5), colors::kBlack, "     "));
+  EXPECT_EQ(canvas.pixel(cellFrameEdge(1, 7)), colors::kRed);
+  expectDateScreenShows(app, s.store.archive(0));
+}
+
+TEST(ChartDateScreen, MovingTheDateRedrawsEveryCellAndErasesTheOldFrame) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kFrequencyChart);
+  app.press(cmd::kOneDrawBack);  // Saturday February 22, 1997
+  EXPECT_EQ(app.state().SelectedDraw, 937);
+  EXPECT_EQ(app.pixel(cellFrameEdge(5, 4).x, cellFrameEdge(5, 4).y), colors::kLightGrey);
+  EXPECT_EQ(app.pixel(cellFrameEdge(4, 7).x, cellFrameEdge(4, 7).y), colors::kRed);
+  expectDateScreenShows(app, app.state().store.archive(937));
+
+  app.press(cmd::kEightDrawsBack);  // Saturday January 25, 1997; the 1st was a Wednesday
+  EXPECT_EQ(app.state().SelectedDraw, 929);
+  EXPECT_TRUE(showsText(app.top()->canvas(), cellTextAt(1, 4), colors::kBlack, "  1 "));
+  expectDateScreenShows(app, app.state().store.archive(929));
+
+  app.press(cmd::kLastEnteredDraw);  // back to February, where that cell is empty
+  EXPECT_TRUE(showsText(app.top()->canvas(), cellTextAt(1, 4), colors::kBlack, "     "));
+  expectDateScreenShows(app, testing::kLatestShippedDraw);
+
+  app.menu(cmd::kGoBackLast);
+  EXPECT_EQ(app.state().SelectedDraw, 0);
+  expectDateScreenShows(app, app.state().store.archive(0));
+}
+
+TEST(TrendDateScreen, NavigationButtonsAndMenusMoveTheSelection) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kArchives);
+  app.press(cmd::kOneDrawBack);
+  EXPECT_EQ(app.state().SelectedDraw, 0);
+  app.menu(cmd::kGoForwardFirst);
+  EXPECT_EQ(app.state().SelectedDraw, 100);
+  app.press(cmd::kEightDrawsAhead);
+  EXPECT_EQ(app.state().SelectedDraw, 108);
+  app.press(cmd::kLastEnteredDraw);
+  EXPECT_EQ(app.state().SelectedDraw, 938);
+  app.press(cmd::kFirstEnteredDraw);
+  EXPECT_EQ(app.state().SelectedDraw, 0);
+  EXPECT_EQ(app.state().SelectedDateText, "Saturday January  2, 1988");
+}
+
+TEST(DateScreens, CommandsAreInertWhileTheSecondLevelScreenIsOpen) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kArchives);
+  app.press(cmd::kOneDrawAhead);
+  ProgramWindow* dateScreen = app.top();
+  app.press(cmd::kOpenSecondLevel);
+  ASSERT_NE(app.top(), dateScreen);
+  EXPECT_EQ(app.state().ScreenState, 12);
+  const std::vector<std::uint32_t> before(dateScreen->canvas().bits(),
+                                          dateScreen->canvas().bits() + 640 * 440);
+  const std::string dateText = app.state().SelectedDateText;
+
+  for (int id : {1021, 1022, 1023, 1024, 1025, 1026, 1020, 1013}) app.pressOn(*dateScreen, id);
+  app.menu(cmd::kGoBackFirst);
+  app.menu(cmd::kGoForwardFirst);
+
+  EXPECT_EQ(app.state().ScreenState, 12);
+  EXPECT_EQ(app.state().SelectedDraw, 1);
+  EXPECT_EQ(app.state().SelectedDateText, dateText);
+  EXPECT_TRUE(app.ws().isOpen(dateScreen));
+  const std::vector<std::uint32_t> after(dateScreen->canvas().bits(),
+                                         dateScreen->canvas().bits() + 640 * 440);
+  EXPECT_TRUE(before == after) << "the covered date screen was redrawn";
+}
+
+TEST(EntryDateScreen, ReachesTheNewDrawSlotAndReturnsToTheLatestDraw) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kEnterData);
+  const AppState& s = app.state();
+  EXPECT_EQ(s.ScreenState, 7);
+  EXPECT_EQ(s.EntrySlot, 208);
+  EXPECT_EQ(s.NewDrawIndex, 939);
+  EXPECT_EQ(s.SelectedDraw, 938);
+  EXPECT_FALSE(app.top()->hasButton(cmd::kFirstEnteredDraw));
+  EXPECT_TRUE(showsText(app.top()->canvas(), {348, 276}, colors::kDarkBlue,
+                        "Please use Calendar to Select the Date"));
+  expectDateScreenShows(app, testing::kLatestShippedDraw);
+
+  app.press(cmd::kOneDrawAhead);
+  EXPECT_EQ(s.EntrySlot, 209);
+  EXPECT_EQ(s.SelectedDraw, 939);
+  EXPECT_EQ(s.SelectedDateText, "Saturday March  1, 1997");
+  expectDateScreenShows(app, DrawRecord{});
+  app.press(cmd::kOneDrawAhead);
+  EXPECT_EQ(s.EntrySlot, 209);
+
+  app.press(cmd::kLastEnteredDraw);
+  EXPECT_EQ(s.EntrySlot, 208);
+  EXPECT_EQ(s.SelectedDraw, 938);
+  for (int i = 0; i < 30; ++i) app.press(cmd::kEightDrawsBack);
+  EXPECT_EQ(s.EntrySlot, 1);
+  EXPECT_EQ(s.SelectedDraw, 731);
+  EXPECT_EQ(s.SelectedDateText, "Saturday March  4, 1995");
+  expectDateScreenShows(app, s.store.row(1));
+}
+
+TEST(EntryDateScreen, RepaintedUnderTheEntryScreenItShowsTheNewSlotZeros) {
+  TestApp app(datedFixtureHistory());
+  app.press(cmd::kEnterData);
+  ProgramWindow* dateScreen = app.top();
+  app.press(cmd::kOneDrawAhead);
+  app.press(cmd::kOpenSecondLevel);
+  ASSERT_EQ(app.state().ScreenState, 13);
+  dateScreen->invalidateAll(true);
+  dateScreen->runPaint();
+  for (int j = 1; j <= 6; ++j) {
+    EXPECT_TRUE(showsText(dateScreen->canvas(), {48 * j + 294, 168}, colors::kBlue, "  0 "));
+  }
+}
+
+}  // namespace
+}  // namespace tessaril
