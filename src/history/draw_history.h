@@ -26,7 +26,8 @@ class DrawHistory {
   // The history compiled into the program.
   static const DrawHistory& shipped();
   // An image of the given draws with the ring filled by the invariant; the ring's newest slot is
-  // ((count - 1) mod 208) + 1 and wraps = (count - position) / 208, so that count = wraps * 208 + position.
+  // ((count - 1) mod 208) + 1 and wraps = (count - position) / 208, so that count = wraps * 208 +
+  // position.
   static DrawHistory fromDraws(std::span<const DrawRecord> draws);
 
   const std::vector<DrawRecord>& records() const { return records_; }
