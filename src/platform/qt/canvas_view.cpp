@@ -1,0 +1,60 @@
+#include "platform/qt/canvas_view.h"
+
+#include <QMouseEvent>
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace tessaril {
+
+QImage canvasImage(const Canvas& canvas) {
+  const QImage view(reinterpret_cast<const uchar*>(canvas.bits()), Canvas::kWidth, Canvas::kHeight,
+                    Canvas::kWidth * 4, QImage::Format_RGB32);
+  return view.copy();
+}
+
+QImage pictureImage(const Picture& picture) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) image.setPixel(x, y, picture.at(x, y).toArgb());
+  }
+  return image;
+}
+
+int wholeScale(qreal devicePixelRatio) {
+  return std::max(1, static_cast<int>(std::floor(devicePixelRatio)));
+}
+
+CanvasView::CanvasView(WindowSystem& system, QWidget* parent) : QWidget(parent), system_(system) {
+  setFixedSize(Canvas::kWidth, Canvas::kHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const Window* top = system_.topmost();
+  if (top == nullptr) {
+    painter.fillRect(rect(), QColor::fromRgb(colors::kLightGrey.toArgb()));
+    return;
+  }
+  // On a high-density device each canvas pixel becomes a whole block of device pixels, so
+  // thin lines and glyphs stay sharp.
+  const int scale = wholeScale(painter.device()->devicePixelRatioF());
+  QImage image = canvasImage(top->canvas());
+  if (scale > 1) {
+    image = image.scaled(Canvas::kWidth * scale, Canvas::kHeight * scale, Qt::IgnoreAspectRatio,
+                         Qt::FastTransformation);
+    image.setDevicePixelRatio(scale);
+  }
+  painter.drawImage(QPoint(0, 0), image);
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPointF pos = event->position();
+  system_.leftButtonDown(
+      {static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y()))});
+}
+
+}  // namespace tessaril

@@ -1,0 +1,60 @@
+// Presents the window model in one real Qt window: the topmost model window's caption, menu bar,
+// push buttons and canvas.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/qt_dialog_host.h"
+#include "platform/window.h"
+
+class QVBoxLayout;
+
+namespace tessaril {
+
+class CanvasView;
+class HostMenuBar;
+
+class QtHost {
+ public:
+  explicit QtHost(WindowSystem& system);
+  ~QtHost();
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
+
+  void show();
+  QWidget& topLevel();
+  // The client area below the menu bar as the user sees it, canvas and push buttons, each
+  // pixel a scale x scale block.
+  QImage grabClientArea(int scale);
+
+  // What is shown now (for tests and for the host's own bookkeeping).
+  QWidget& clientArea();
+  HostMenuBar* menuBar() const { return menuBar_; }
+  const std::vector<QPointer<QPushButton>>& pushButtons() const { return buttons_; }
+
+ private:
+  class TopLevel;
+  struct Shown;
+
+  // After every event: the pending paints, then everything shown from the model.
+  void afterEvent();
+  void refresh();
+  void rebuild(Window* top);
+  void systemClose();
+
+  WindowSystem& system_;
+  std::unique_ptr<TopLevel> topLevel_;
+  QVBoxLayout* layout_ = nullptr;
+  CanvasView* client_ = nullptr;
+  HostMenuBar* menuBar_ = nullptr;
+  std::vector<QPointer<QPushButton>> buttons_;
+  std::unique_ptr<Shown> shown_;
+  bool closing_ = false;
+};
+
+}  // namespace tessaril
