@@ -33,14 +33,16 @@ class MemorySink : public HistorySink {
   std::vector<DrawHistory> saved;
 };
 
-// Whether `text` in `colour` on light grey is what the canvas shows with its cell at `at`.
-inline bool showsText(const Canvas& canvas, Point at, Color colour, std::string_view text) {
+// Whether `text` in `colour` on light grey is what the canvas shows with its cell at `at`; only
+// the top `rows` rows are compared where a later text's cell covers the bottom of this one.
+inline bool showsText(const Canvas& canvas, Point at, Color colour, std::string_view text,
+                      int rows = Canvas::kTextHeight) {
   Canvas expected;
   expected.setBackgroundColor(colors::kLightGrey);
   expected.setTextColor(colour);
   expected.textOut(at, text);
   const int right = std::min(at.x + Canvas::textWidth(text), Canvas::kWidth);
-  for (int y = at.y; y < at.y + Canvas::kTextHeight; ++y) {
+  for (int y = at.y; y < at.y + rows; ++y) {
     for (int x = at.x; x < right; ++x) {
       if (canvas.pixel(x, y) != expected.pixel(x, y)) return false;
     }
