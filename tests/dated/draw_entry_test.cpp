@@ -1,0 +1,174 @@
+#include "dated/draw_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dated/dated_fixture.h"
+#include "shell/command_ids.h"
+#include "support/app_fixture.h"
+
+namespace tessaril {
+namespace {
+
+using testing::datedFixtureHistory;
+using testing::kLatestShippedDraw;
+using testing::showsText;
+using testing::TestApp;
+
+// The middle of number v's click area.
+Point clickPointOf(int v) {
+  return {58 + 41 * ((v - 1) / 7) + 20, 140 + 39 * ((v - 1) % 7) + 19};
+}
+
+TEST(ApplyEntryClick, DeselectsFillsTheFirstEmptyPositionAndSorts) {
+  DrawRecord numbers = kLatestShippedDraw;
+  const Point at15 = clickPointOf(15);
+  EXPECT_EQ(ApplyEntryClick(numbers, at15.x, at15.y), 15);
+  EXPECT_EQ(numbers, (DrawRecord{0, 2, 5, 25, 27, 39}));
+  EXPECT_EQ(EntryInvalidFlag(numbers), 1);
+
+  const Point at40 = clickPointOf(40);
+  EXPECT_EQ(ApplyEntryClick(numbers, at40.x, at40.y), 0);
+  EXPECT_EQ(numbers, (DrawRecord{2, 5, 25, 27, 39, 40}));
+  EXPECT_EQ(EntryInvalidFlag(numbers), 0);
+
+  const Point at1 = clickPointOf(1);
+  EXPECT_EQ(ApplyEntryClick(numbers, at1.x, at1.y), 0);
+  EXPECT_EQ(numbers, (DrawRecord{2, 5, 25, 27, 39, 40})) << "a seventh number was taken";
+}
+
+TEST(ApplyEntryClick, AClickOffTheGridNeitherSelectsNorSorts) {
+  DrawRecord numbers{17, 20, 28, 16, 7, 4};  // a record stored out of order
+  EXPECT_EQ(ApplyEntryClick(numbers, 1000, 200), 0);
+  EXPECT_EQ(numbers, (DrawRecord{17, 20, 28, 16, 7, 4}));
+  const Point at7 = clickPointOf(7);
+  EXPECT_EQ(ApplyEntryClick(numbers, at7.x, at7.y), 7);
+  EXPECT_EQ(numbers, (DrawRecord{0, 4, 16, 17, 20, 28}));
+}
+
+TEST(EntryBoxText, OneAndTwoDigitsFillFourCharacters) {
+  EXPECT_EQ(EntryBoxText(0), "  0 ");
+  EXPECT_EQ(EntryBoxText(5), "  5 ");
+  EXPECT_EQ(EntryBoxText(25), " 25 ");
+}
+
+// Opens the draw entry on the latest draw, or with `newSlot` on the slot of a new draw.
+void openEntry(TestApp& app, bool newSlot) {
+  app.press(cmd::kEnterData);
+  if (newSlot) app.press(cmd::kOneDrawAhead);
+  app.press(cmd::kOpenSecondLevel);
+}
+
+Point markEdge(int v) {
+  const Rect r = EntrySelectionMark(v);
+  return {r.left, (r.top + r.bottom) / 2};
+}
+
+void expectBoxes(TestApp& app, const std::vector<std::string>& texts) {
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_TRUE(showsText(app.top()->canvas(), {48 * i + 3, 77}, colors::kBlue,
+                          texts[static_cast<std::size_t>(i - 1)]))
+        << "box " << i;
+  }
+}
+
+TEST(DrawEntryScreen, ClicksOutsideTheBoxOnlyRecordThePosition) {
+  struct Press {
+    int x;
+    int y;
+    int selects;  // 0 = ignored
+  };
+  const std::vector<Press> presses = {{62, 200, 0}, {303, 200, 0},  {100, 142, 0}, {100, 411, 0},
+                                      {63, 143, 1}, {302, 410, 42}, {63, 410, 7},  {302, 143, 36}};
+  for (const Press& p : presses) {
+    TestApp app(datedFixtureHistory());
+    openEntry(app, true);
+    app.click(p.x, p.y);
+    const AppState& s = app.state();
+    EXPECT_EQ(s.ClickX, p.x);
+    EXPECT_EQ(s.ClickY, p.y);
+    const DrawRecord expected =
+        p.selects == 0 ? DrawRecord{} : DrawRecord{0, 0, 0, 0, 0, static_cast<uint8_t>(p.selects)};
+    EXPECT_EQ(s.EntryNumbers, expected) << "press " << p.x << "," << p.y;
+  }
+}
+
+TEST(DrawEntryScreen, OpensOnTheLatestDrawWithItsNumbersMarkedAndValid) {
+  TestApp app(datedFixtureHistory());
+  openEntry(app, false);
+  ASSERT_EQ(app.state().ScreenState, 13);
+  EXPECT_EQ(app.top()->caption(), "Enter New Data");
+  const Canvas& c = app.top()->canvas();
+  EXPECT_TRUE(showsText(c, {41, 7}, colors::kDarkBlue, "Enter New Data for:"));
+  EXPECT_TRUE(showsText(c, {80, 33}, colors::kYellow, "Wednesday February 26, 1997"));
+  EXPECT_TRUE(showsText(c, EntryNumberTextAt(42), colors::kDarkBlue, "42"));
+  EXPECT_TRUE(showsText(c, EntryNumberTextAt(8), colors::kDarkBlue, " 8"));
+  EXPECT_EQ(c.pixel(EntryCellFrame(8).left, EntryCellFrame(8).top + 10), colors::kDarkBlue);
+  expectBoxes(app, {"  2 ", "  5 ", " 15 ", " 25 ", " 27 ", " 39 "});
+  for (int v : kLatestShippedDraw) EXPECT_EQ(c.pixel(markEdge(v)), colors::kRed) << v;
+  EXPECT_EQ(c.pixel(markEdge(1)), colors::kLightGrey);
+  EXPECT_TRUE(showsText(c, {62, 114}, colors::kBlue, "    Data is VALID and CAN be Saved   "));
+  EXPECT_EQ(app.state().EntryInvalid, 0);
+}
+
+TEST(DrawEntryScreen, DeselectingResortsAndTurnsTheEntryInvalidUntilRefilled) {
+  TestApp app(datedFixtureHistory());
+  openEntry(app, false);
+  const Canvas& c = app.top()->canvas();
+  app.click(clickPointOf(15).x, clickPointOf(15).y);
+  EXPECT_EQ(app.state().EntryNumbers, (DrawRecord{0, 2, 5, 25, 27, 39}));
+  EXPECT_EQ(c.pixel(markEdge(15)), colors::kLightGrey);
+  expectBoxes(app, {"  0 ", "  2 ", "  5 ", " 25 ", " 27 ", " 39 "});
+  EXPECT_TRUE(showsText(c, {65, 114}, colors::kRed, "Data is INVALID and CAN'T be Saved"));
+  EXPECT_EQ(app.state().EntryInvalid, 1);
+
+  // A repaint keeps the entry as it stands.
+  app.top()->invalidateAll(true);
+  app.paint();
+  EXPECT_EQ(app.state().EntryNumbers, (DrawRecord{0, 2, 5, 25, 27, 39}));
+  EXPECT_EQ(c.pixel(markEdge(15)), colors::kLightGrey);
+
+  app.click(clickPointOf(40).x, clickPointOf(40).y);
+  EXPECT_EQ(app.state().EntryNumbers, (DrawRecord{2, 5, 25, 27, 39, 40}));
+  EXPECT_EQ(c.pixel(markEdge(40)), colors::kRed);
+  expectBoxes(app, {"  2 ", "  5 ", " 25 ", " 27 ", " 39 ", " 40 "});
+  EXPECT_TRUE(showsText(c, {62, 114}, colors::kBlue, "    Data is VALID and CAN be Saved   "));
+
+  app.click(clickPointOf(1).x, clickPointOf(1).y);  // a seventh number
+  EXPECT_EQ(app.state().EntryNumbers, (DrawRecord{2, 5, 25, 27, 39, 40}));
+  EXPECT_EQ(c.pixel(markEdge(1)), colors::kLightGrey);
+}
+
+TEST(DrawEntryScreen, TheNewDrawSlotStartsEmptyAndCannotBeSaved) {
+  TestApp app(datedFixtureHistory());
+  testing::MemorySink sink;
+  app.app().setHistorySink(&sink);
+  openEntry(app, true);
+  const Canvas& c = app.top()->canvas();
+  EXPECT_TRUE(showsText(c, {80, 33}, colors::kYellow, "Saturday March  1, 1997"));
+  expectBoxes(app, {"  0 ", "  0 ", "  0 ", "  0 ", "  0 ", "  0 "});
+  for (int v = 1; v <= 42; ++v) EXPECT_EQ(c.pixel(markEdge(v)), colors::kLightGrey) << v;
+  EXPECT_TRUE(showsText(c, {65, 114}, colors::kRed, "Data is INVALID and CAN'T be Saved"));
+
+  app.press(cmd::kSaveNewData);
+  EXPECT_EQ(app.state().ScreenState, 13);
+  EXPECT_EQ(app.top()->caption(), "Enter New Data");
+  EXPECT_TRUE(sink.saved.empty());
+  EXPECT_EQ(app.state().store.DrawCount, 939);
+}
+
+TEST(DrawEntryScreen, ExitWithoutSavingLeavesTheHistoryAndTheSelection) {
+  TestApp app(datedFixtureHistory());
+  openEntry(app, false);
+  app.click(clickPointOf(15).x, clickPointOf(15).y);
+  app.click(clickPointOf(40).x, clickPointOf(40).y);
+  app.press(cmd::kExitSecondLevel);
+  EXPECT_EQ(app.state().ScreenState, 7);
+  EXPECT_EQ(app.state().EntrySlot, 208);
+  EXPECT_EQ(app.state().store.row(208), kLatestShippedDraw);
+  EXPECT_EQ(app.state().history.draw(938), kLatestShippedDraw);
+}
+
+}  // namespace
+}  // namespace tessaril
