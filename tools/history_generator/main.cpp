@@ -36,17 +36,34 @@ std::vector<DrawRecord> archiveOf(const DrawGrid& grid) {
   return draws;
 }
 
-std::optional<DrawHistory> generate(RandomSource& random) {
+struct Step {
+  const char* what;  // the figure the step could not reach, for the failure message
+  bool (*run)(DrawGrid&, RandomSource&);
+};
+
+constexpr Step kSteps[] = {
+    {"1's gaps, its 88 draws in the first 600 and its last draw before the window at 726",
+     placeNumberOne},
+    {"41's trend line falling to exactly 212", placeNumberFortyOne},
+    {"14's 136 draws with 19 gaps of 0", placeNumberFourteen},
+    {"the 'OVERDUE' band counts of 8, 16 and 42", placeOverdueNumbers},
+    {"18, 22, 35 and 38 six times each with 1", placeOnesCompanions},
+    {"six different numbers in every draw, no draw repeated", fillOpenPlaces},
+    {"counts 108..168, the 'OVERDUE' floor 364 and 1's other companions 1..5", repairFigures},
+};
+
+std::optional<DrawHistory> generate(RandomSource& random, std::string& failure) {
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     DrawGrid grid;
-    if (!placeNumberOne(grid, random) || !placeNumberFortyOne(grid, random) ||
-        !placeNumberFourteen(grid, random) || !placeOverdueNumbers(grid, random) ||
-        !placeOnesCompanions(grid, random) || !fillOpenPlaces(grid, random) ||
-        !repairFigures(grid, random)) {
-      continue;
+    bool complete = true;
+    for (const auto& step : kSteps) {
+      if (!step.run(grid, random)) {
+        failure = step.what;
+        complete = false;
+        break;
+      }
     }
-    const auto draws = archiveOf(grid);
-    return DrawHistory::fromDraws(draws);
+    if (complete) return DrawHistory::fromDraws(archiveOf(grid));
   }
   return std::nullopt;
 }
@@ -72,10 +89,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   RandomSource random(kSeed);
-  const auto history = generate(random);
+  std::string failure;
+  const auto history = generate(random, failure);
   if (!history) {
-    std::cerr << "history_generator: no history met every figure within " << kMaxAttempts
-              << " attempts\n";
+    std::cerr << "history_generator: constraint does not hold after " << kMaxAttempts
+              << " attempts: " << failure << "\n";
     return 1;
   }
   const auto failures = checkShippedFacts(*history);
