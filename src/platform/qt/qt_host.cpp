@@ -69,11 +69,9 @@ QtHost::QtHost(WindowSystem& system)
   afterEvent();
 }
 
+// The dialog host's pointer to the client area clears itself when the widget goes.
 QtHost::~QtHost() {
   system_.setChangeListener({});
-  if (auto* dialogs = dynamic_cast<QtDialogHost*>(&system_.dialogHost())) {
-    dialogs->setClientArea(nullptr);
-  }
 }
 
 void QtHost::show() {

@@ -1,0 +1,291 @@
+#include "platform/qt/qt_host.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/bitmap_text_label.h"
+#include "platform/qt/host_menu_bar.h"
+#include "platform/qt/single_instance.h"
+
+namespace tessaril {
+namespace {
+
+QApplication& qtApp() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "platform_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class TestWindow : public Window {
+ public:
+  TestWindow(WindowSystem& system, Window* parent, std::string caption,
+             std::vector<std::string>& log)
+      : Window(system, parent, std::move(caption)), log_(log) {}
+
+  void paint(Canvas& dc) override { dc.fillRect(Canvas::kBounds, fill); }
+  void command(int id) override {
+    log_.push_back(caption() + " " + std::to_string(id));
+    if (onCommand) onCommand(id);
+  }
+  void leftButtonDown(Point p) override {
+    log_.push_back("click " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+
+  Color fill = colors::kRed;
+  std::function<void(int)> onCommand;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+const MenuTemplate kMenu{"TEST",
+                         {{"About", 0, {{"About Tessaril", 12, {}, false}}, false},
+                          {"Help", 0, {{"Some Help", 109, {}, false}}, true}}};
+
+class QtHostTest : public ::testing::Test {
+ protected:
+  QtHostTest() { qtApp(); }
+
+  TestWindow& open(const std::string& caption, Window* parent = nullptr) {
+    auto w = std::make_unique<TestWindow>(system, parent, caption, log);
+    return static_cast<TestWindow&>(system.open(std::move(w)));
+  }
+  QPushButton* button(const QString& text) {
+    for (const QPointer<QPushButton>& b : host->pushButtons()) {
+      if (b != nullptr && b->text() == text) return b.data();
+    }
+    return nullptr;
+  }
+  void makeHost() { host = std::make_unique<QtHost>(system); }
+
+  std::vector<std::string> log;
+  WindowSystem system;
+  std::unique_ptr<QtHost> host;
+};
+
+TEST_F(QtHostTest, ButtonsStandAtTheirCoordinatesAndClicksReachTheirWindow) {
+  TestWindow& main = open("Tessaril");
+  main.addButton(1000, "Frequency Analyses", Rect::fromSize(10, 260, 229, 35));
+  main.addButton(1010, "Exit Program", Rect::fromSize(259, 260, 120, 70));
+  makeHost();
+  EXPECT_EQ(host->topLevel().windowTitle(), "Tessaril");
+  ASSERT_EQ(host->pushButtons().size(), 2u);
+  QPushButton* frequency = button("Frequency Analyses");
+  ASSERT_NE(frequency, nullptr);
+  EXPECT_EQ(frequency->geometry(), QRect(10, 260, 229, 35));
+  EXPECT_EQ(frequency->parentWidget(), &host->clientArea());
+
+  main.onCommand = [&](int id) {
+    if (id == 1000)
+      open("Frequency Analyzer", &main).addButton(1013, "Exit", Rect{527, 395, 632, 435});
+  };
+  frequency->click();
+  EXPECT_EQ(log, (std::vector<std::string>{"Tessaril 1000"}));
+  // The new topmost window is shown in place of the old one.
+  EXPECT_EQ(host->topLevel().windowTitle(), "Frequency Analyzer");
+  ASSERT_EQ(host->pushButtons().size(), 1u);
+  EXPECT_EQ(host->pushButtons()[0]->geometry(), QRect(527, 395, 105, 40));
+}
+
+TEST_F(QtHostTest, MenuItemsFollowTheModelAndHelpStandsAtTheRight) {
+  TestWindow& main = open("Tessaril");
+  main.setMenu(kMenu);
+  makeHost();
+  HostMenuBar* bar = host->menuBar();
+  ASSERT_NE(bar, nullptr);
+  QAction* about = bar->item(12);
+  QAction* help = bar->item(109);
+  ASSERT_NE(about, nullptr);
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(bar->rightBar(), nullptr);
+  EXPECT_EQ(bar->rightBar()->actions().size(), 1);
+  EXPECT_EQ(bar->rightBar()->actions()[0]->text(), "Help");
+  EXPECT_EQ(bar->actions().size(), 1);  // "About" alone on the left
+  EXPECT_TRUE(about->isEnabled());
+
+  main.onCommand = [&](int id) {
+    if (id == 5) main.menu().setEnabled(12, false);
+  };
+  system.sendCommand(5);
+  EXPECT_FALSE(about->isEnabled());
+  EXPECT_TRUE(help->isEnabled());
+
+  help->trigger();
+  about->trigger();  // a grayed item is refused by the model too
+  EXPECT_EQ(log, (std::vector<std::string>{"Tessaril 5", "Tessaril 109"}));
+}
+
+TEST_F(QtHostTest, TopLevelHasAFixedSizeAMinimizeBoxAndNoMaximizeBox) {
+  TestWindow& main = open("Tessaril");
+  main.setMenu(kMenu);
+  makeHost();
+  const QWidget& top = host->topLevel();
+  EXPECT_EQ(top.minimumSize(), top.maximumSize());
+  EXPECT_EQ(top.maximumWidth(), Canvas::kWidth);
+  EXPECT_EQ(top.maximumHeight(), host->menuBar()->sizeHint().height() + Canvas::kHeight);
+  const Qt::WindowFlags flags = top.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(host->clientArea().size(), QSize(Canvas::kWidth, Canvas::kHeight));
+}
+
+TEST_F(QtHostTest, MousePressesReachTheTopmostInCanvasCoordinates) {
+  open("Tessaril");
+  makeHost();
+  QWidget& client = host->clientArea();
+  const QPointF at(100.6, 50.2);
+  QMouseEvent left(QEvent::MouseButtonPress, at, client.mapToGlobal(at), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&client, &left);
+  QMouseEvent right(QEvent::MouseButtonPress, at, client.mapToGlobal(at), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(&client, &right);
+  EXPECT_EQ(log, (std::vector<std::string>{"click 100,50"}));
+}
+
+TEST_F(QtHostTest, GrabShowsCanvasPixelsAsWholeBlocksUnderTheButtons) {
+  TestWindow& main = open("Tessaril");
+  main.addButton(1010, "Exit Program", Rect::fromSize(259, 260, 120, 70));
+  makeHost();  // runs the pending paint: the canvas is red
+  main.drawingContext().fillRect(Rect::fromSize(20, 30, 1, 1), colors::kBlue);
+
+  const QImage image = host->grabClientArea(2);
+  ASSERT_EQ(image.size(), QSize(1280, 880));
+  for (QPoint p : {QPoint(40, 60), QPoint(41, 61)}) {
+    EXPECT_EQ(Color::fromArgb(image.pixel(p)), colors::kBlue);
+  }
+  EXPECT_EQ(Color::fromArgb(image.pixel(42, 60)), colors::kRed);
+  // The push button covers the canvas where it stands.
+  EXPECT_NE(Color::fromArgb(image.pixel(2 * 319, 2 * 295)), colors::kRed);
+}
+
+// Waits for the modal dialog, then hands it to `act`.
+void whenModal(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(10, [act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      act(*modal);
+    } else {
+      whenModal(act);
+    }
+  });
+}
+
+DialogTemplate helpTemplate() {
+  return {"DIALOG_1",
+          "Frequency Analyses Help",
+          Rect::fromSize(70, 14, 182, 38),
+          0x80C80080,
+          {},
+          0,
+          {{ControlKind::Text, -1, "Analyze how many Times Numbers were drawn.",
+            Rect::fromSize(6, 3, 157, 18)},
+           {ControlKind::Button, kIdOk, "OK", Rect::fromSize(71, 21, 40, 18)}}};
+}
+
+TEST_F(QtHostTest, HelpDialogIsARealModalDialogEndedByOkOrEscape) {
+  QtDialogHost dialogs;
+  system.setDialogHost(&dialogs);
+  TestWindow& main = open("Tessaril");
+  makeHost();
+  const DialogTemplate help = helpTemplate();
+
+  QString title;
+  QSize size;
+  QString label;
+  whenModal([&](QWidget& dialog) {
+    title = dialog.windowTitle();
+    size = dialog.size();
+    if (auto* text = dialog.findChild<BitmapTextLabel*>())
+      label = QString::fromStdString(text->text());
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+      if (b->text() == "OK") b->click();
+    }
+  });
+  EXPECT_EQ(system.runModal(help, main), kIdOk);
+  EXPECT_EQ(title, "Frequency Analyses Help");
+  EXPECT_EQ(size, QSize(dialogUnitsToPixelsX(252) - dialogUnitsToPixelsX(70), 76));
+  EXPECT_EQ(label, "Analyze how many Times Numbers were drawn.");
+
+  whenModal([](QWidget& dialog) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &escape);
+  });
+  EXPECT_EQ(system.runModal(help, main), kIdCancel);
+
+  whenModal([](QWidget& dialog) { dialog.close(); });  // the close box
+  EXPECT_EQ(system.runModal(help, main), kIdCancel);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(QtHostTest, ExitProgramInTheModelClosesTheHostWindow) {
+  TestWindow& main = open("Tessaril");
+  main.addButton(1010, "Exit Program", Rect::fromSize(259, 260, 120, 70));
+  main.onCommand = [&](int) { system.close(main); };
+  makeHost();
+  host->show();
+  ASSERT_TRUE(host->topLevel().isVisible());
+  button("Exit Program")->click();
+  EXPECT_TRUE(system.quitRequested());
+  EXPECT_FALSE(host->topLevel().isVisible());
+}
+
+TEST_F(QtHostTest, ClosingTheHostWindowClosesTheMainWindowWithItsScreens) {
+  TestWindow& main = open("Tessaril");
+  open("Patterns", &main);
+  makeHost();
+  host->show();
+  host->topLevel().close();
+  EXPECT_TRUE(system.quitRequested());
+  EXPECT_TRUE(system.windows().empty());
+}
+
+TEST(SingleInstance, ASecondCopyIsRefusedUntilTheFirstEnds) {
+  qtApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto first = std::make_unique<SingleInstance>(dir.path());
+  EXPECT_TRUE(first->acquire());
+  SingleInstance second(dir.path());
+  EXPECT_FALSE(second.acquire());
+  first.reset();
+  EXPECT_TRUE(second.acquire());
+}
+
+TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlock) {
+  qtApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = SingleInstance(dir.path()).lockPath();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QLockFile lock(path);
+    _exit(lock.tryLock(0) ? 0 : 1);  // ends without unlocking, as a crash would
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(path));
+  SingleInstance next(dir.path());
+  EXPECT_TRUE(next.acquire());
+}
+
+}  // namespace
+}  // namespace tessaril
