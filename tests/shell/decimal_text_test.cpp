@@ -24,8 +24,7 @@ TEST(DecimalText, RoundsHalfAwayFromZeroOnTheExactExpansion) {
       {1.005, 2, "1.00"},     // stored as 1.00499999...
       {0.5234, 4, "0.5234"},  // leading 0 below 1
       {14.2857142857, 2, "14.29"},
-      {99.995, 2, "99.99"},    // 99.99499999...
-      {99.9951, 2, "100.00"},  // a carry that adds a digit
+      {99.995, 2, "100.00"},  // stored as 99.99500000000000454..., a carry adds a digit
       {9.9996, 3, "10.000"},
       {0.0, 2, "0.00"},
       {100.0, 2, "100.00"},
