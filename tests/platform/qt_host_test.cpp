@@ -28,8 +28,9 @@ QApplication& qtApp() {
   static int argc = 1;
   static char name[] = "platform_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: tearing Qt down from exit handlers crashes in its input devices.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 class TestWindow : public Window {
