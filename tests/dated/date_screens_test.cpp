@@ -318,5 +318,19 @@ TEST(EntryDateScreen, RepaintedUnderTheEntryScreenItShowsTheNewSlotZeros) {
   }
 }
 
+TEST(DateScreensOnShippedHistory, OpenOnTheFixedDrawsOfTheShippedData) {
+  TestApp app;
+  app.press(cmd::kFrequencyChart);
+  EXPECT_EQ(app.state().SelectedDraw, 938);
+  EXPECT_EQ(app.state().DrawLimit, 939);
+  expectDateScreenShows(app, DrawRecord{2, 5, 15, 25, 27, 39});
+  app.press(cmd::kExitFirstLevel);
+  app.press(cmd::kEnterData);
+  EXPECT_EQ(app.state().NewDrawIndex, 939);
+  for (int i = 0; i < 30; ++i) app.press(cmd::kEightDrawsBack);
+  EXPECT_EQ(app.state().SelectedDraw, 731);
+  expectDateScreenShows(app, DrawRecord{7, 12, 18, 22, 31, 41});  // draw 732
+}
+
 }  // namespace
 }  // namespace tessaril

@@ -86,6 +86,18 @@ TEST_F(TrendGraphOnFixture, NeverReadsPastTheHistory) {
   EXPECT_EQ(g.countText, "1 Draw");
 }
 
+TEST(TrendGraphOnShippedHistory, NumberOneEndsHighAndFortyOneFallsBelowTheGrid) {
+  HistoryState store;
+  BuildRecentDraws(store, DrawHistory::shipped());
+  const TrendGraph one = ComputeTrendGraph(store, 0, store.DrawCount, 1);
+  EXPECT_EQ(one.line.back(), (Point{607, 204}));
+  const TrendGraph fortyOne = ComputeTrendGraph(store, 0, store.DrawCount, 41);
+  EXPECT_EQ(fortyOne.lowestY, 432) << "below the lowest grid line, y = 382";
+  const TrendGraph latest = ComputeTrendGraph(store, 938, store.DrawCount, 2);
+  EXPECT_EQ(latest.line.back(), (Point{8, 214}));
+  EXPECT_EQ(ComputeTrendGraph(store, 339, store.DrawCount, 1).lastDraw, 938);
+}
+
 // Opens the trend graph from the trend date screen after moving the selection with `moves`.
 void openGraph(TestApp& app, const std::vector<int>& moves) {
   app.press(cmd::kArchives);
