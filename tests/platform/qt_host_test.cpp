@@ -20,6 +20,11 @@
 #include "platform/qt/host_menu_bar.h"
 #include "platform/qt/single_instance.h"
 
+// Fontconfig keeps its caches for the life of the process; LeakSanitizer would report them.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n";
+}
+
 namespace tessaril {
 namespace {
 
