@@ -17,6 +17,14 @@ void addArchiveButtons(Window& w, const std::string& openText) {
   w.addButton(cmd::kLastEnteredDraw, "Last Entered Draw", Rect::fromSize(160, 390, 150, 40));
 }
 
+// The archive's record of the chosen draw; a selection outside the history (only possible when
+// the selection was set from outside the screen) shows six zeros instead of reading past it.
+const DrawRecord& archiveDraw(const AppState& s) {
+  static constexpr DrawRecord kNone{};
+  if (s.SelectedDraw < 0 || s.SelectedDraw >= s.store.DrawCount) return kNone;
+  return s.store.archive(s.SelectedDraw);
+}
+
 }  // namespace
 
 // The chart and trend date screens bound their selection by the history in use, so a draw
@@ -36,7 +44,7 @@ void ChartDateScreen::dateNavigate(int id) {
 }
 
 const DrawRecord& ChartDateScreen::chosenNumbers() const {
-  return state().store.archive(state().SelectedDraw);
+  return archiveDraw(state());
 }
 
 EntryDateScreen::EntryDateScreen(AnalyzerApplication& app, ProgramWindow& parent,
@@ -82,7 +90,7 @@ void TrendDateScreen::dateNavigate(int id) {
 }
 
 const DrawRecord& TrendDateScreen::chosenNumbers() const {
-  return state().store.archive(state().SelectedDraw);
+  return archiveDraw(state());
 }
 
 }  // namespace tessaril
