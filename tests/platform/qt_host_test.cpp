@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/qt/bitmap_text_label.h"
+#include "platform/qt/canvas_view.h"
 #include "platform/qt/host_menu_bar.h"
 #include "platform/qt/single_instance.h"
 
@@ -260,6 +261,12 @@ TEST_F(QtHostTest, ClosingTheHostWindowClosesTheMainWindowWithItsScreens) {
   host->topLevel().close();
   EXPECT_TRUE(system.quitRequested());
   EXPECT_TRUE(system.windows().empty());
+}
+
+TEST(QtHostScale, HighDensityScreensShowEachCanvasPixelAsAWholeBlock) {
+  const std::pair<qreal, int> cases[] = {{0.5, 1}, {1.0, 1},  {1.5, 1},
+                                         {2.0, 2}, {2.75, 2}, {3.0, 3}};
+  for (const auto& [ratio, scale] : cases) EXPECT_EQ(wholeScale(ratio), scale) << ratio;
 }
 
 TEST(SingleInstance, ASecondCopyIsRefusedUntilTheFirstEnds) {
