@@ -1,0 +1,141 @@
+#include "cli/command_line.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <iostream>
+#include <ostream>
+
+#include "cli/desktop.h"
+#include "cli/history_source.h"
+#include "cli/reports.h"
+#include "cli/screen_render.h"
+#include "history/history_csv.h"
+#include "history/history_store.h"
+#include "shell/random_set.h"
+
+#ifndef TESSARIL_VERSION
+#define TESSARIL_VERSION "unknown"
+#endif
+
+namespace tessaril {
+namespace {
+
+int fail(std::ostream& err, const std::string& message) {
+  err << "tessaril: " << message << '\n';
+  return 2;
+}
+
+// QSaveFile writes beside the target and renames on commit: a failure leaves what was there.
+std::string writeAtomically(const std::string& path, const std::function<bool(QSaveFile&)>& fill) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) {
+    return "cannot write " + path + ": " + file.errorString().toStdString();
+  }
+  if (!fill(file)) {
+    const std::string reason = file.errorString().toStdString();
+    file.cancelWriting();
+    return "cannot write " + path + (reason.empty() ? std::string() : ": " + reason);
+  }
+  if (!file.commit()) return "cannot write " + path + ": " + file.errorString().toStdString();
+  return {};
+}
+
+int report(const ParsedArgs& args, const DrawHistory& history, std::ostream& out, std::ostream& err,
+           const std::function<TimeOfDay()>& clock) {
+  HistoryState store;
+  BuildRecentDraws(store, history);
+  const ReportResult result = BuildReport(store, args, clock);
+  if (!result.report) return fail(err, result.error);
+  out << FormatReport(*result.report, args.format);
+  return 0;
+}
+
+int render(const ParsedArgs& args, const DrawHistory& history, std::ostream& err) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    return fail(err, "render needs the Qt widgets, but no QApplication is running");
+  }
+  const RenderResult result = RenderScreen(history, args);
+  if (!result.error.empty()) return fail(err, result.error);
+  const std::string error = writeAtomically(
+      *args.output, [&](QSaveFile& file) { return result.image.save(&file, "PNG"); });
+  if (!error.empty()) return fail(err, error);
+  return 0;
+}
+
+int exportHistory(const ParsedArgs& args, const DrawHistory& history, std::ostream& err) {
+  const QByteArray csv = QByteArray::fromStdString(writeHistoryCsv(history));
+  const std::string error =
+      writeAtomically(args.target, [&](QSaveFile& file) { return file.write(csv) == csv.size(); });
+  if (!error.empty()) return fail(err, error);
+  return 0;
+}
+
+int importHistory(const ParsedArgs& args, std::ostream& out, std::ostream& err) {
+  // Read first for the count; the store validates again and refuses on its own as well.
+  const HistoryReadResult read = readHistoryFile(args.target);
+  if (!read.history) return fail(err, read.error);
+  HistoryStore store(HistoryStore::defaultFilePath());
+  const bool hadFile = QFile::exists(store.filePath());
+  const std::string error = store.importFile(args.target);
+  if (!error.empty()) return fail(err, error);
+  const std::string stored = store.filePath().toStdString();
+  out << "Imported " << read.history->archiveSize() << " draws from " << args.target << " into "
+      << stored;
+  if (hadFile) out << "; the previous history is kept as " << stored << ".bak";
+  out << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int runCommand(const ParsedArgs& args, std::ostream& out, std::ostream& err,
+               const std::function<TimeOfDay()>& clock) {
+  if (!args.ok()) return fail(err, args.error);
+  // The stored history lives in the folder named after the program, whoever runs this.
+  QCoreApplication::setApplicationName("tessaril");
+  switch (args.command) {
+    case CliCommand::Help:
+      out << helpText();
+      return 0;
+    case CliCommand::Version:
+      out << "tessaril " << TESSARIL_VERSION << '\n';
+      return 0;
+    case CliCommand::Import:
+      return importHistory(args, out, err);
+    case CliCommand::Desktop:
+      return fail(err, "the desktop program is started by tessaril [--history FILE] alone");
+    case CliCommand::Report:
+    case CliCommand::Render:
+    case CliCommand::Export:
+      break;
+  }
+  const HistoryInUse in = LoadHistoryInUse(args.history);
+  if (!in.history) return fail(err, in.error);
+  if (args.command == CliCommand::Report) return report(args, *in.history, out, err, clock);
+  if (args.command == CliCommand::Render) return render(args, *in.history, err);
+  return exportHistory(args, *in.history, err);
+}
+
+int runCommandLine(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParsedArgs parsed = parseArgs(args);
+  if (parsed.ok() && parsed.command == CliCommand::Desktop) {
+    return runDesktop(argc, argv, parsed.history);
+  }
+  if (parsed.ok() && parsed.command == CliCommand::Render) {
+    // A picture needs no display; an offscreen platform also keeps a window from flashing up.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees only the program name: the arguments are ours, not Qt's.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication qapp(qtArgc, qtArgv);
+    return runCommand(parsed, std::cout, std::cerr, systemTimeOfDay);
+  }
+  return runCommand(parsed, std::cout, std::cerr, systemTimeOfDay);
+}
+
+}  // namespace tessaril

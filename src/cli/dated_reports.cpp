@@ -1,0 +1,155 @@
+// Reports of the date-driven screens, the draw calendar and the random numbers, and the choice
+// of report with the command line's defaults.
+#include <cstdio>
+
+#include "analyses/random_screen.h"
+#include "cli/fairness.h"
+#include "cli/report_parts.h"
+#include "cli/reports.h"
+#include "dated/frequency_chart.h"
+#include "dated/trend_graph.h"
+#include "history/draw_calendar.h"
+#include "shell/random_set.h"
+
+namespace tessaril {
+
+std::string IsoDateOfDraw(int draw) {
+  const DrawDate d = DateOfDraw(draw);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+Report ChartReport(const HistoryState& store, int draw) {
+  const FrequencyChart c = AnalyzeFrequencyChart(store, draw);
+  const FairnessTest fair = TestFairness(c.counts);
+  Report r;
+  r.json.set("draw", c.draw)
+      .set("date", IsoDateOfDraw(c.draw))
+      .set("counts", NumberList(c.counts))
+      .set("max", c.max)
+      .set("min", c.min)
+      .set("scale", c.scale)
+      .set("step", c.step);
+  r.summary = {{"draws", "0 to " + std::to_string(c.draw) + " (up to " +
+                             DateLabel(DateOfDraw(c.draw), " ") + ")"},
+               {"max", std::to_string(c.max)},
+               {"min", std::to_string(c.min)},
+               {"scale", ShortestReal(c.scale) + " pixels per count"},
+               {"step", std::to_string(c.step)}};
+  AddFairness(r, fair);
+  r.table = CountTable(c.counts, fair.expected);
+  return r;
+}
+
+Report TrendReport(const HistoryState& store, int number, int draw) {
+  const TrendGraph g = ComputeTrendGraph(store, draw, store.DrawCount, number);
+  Report r;
+  JsonValue points = JsonValue::array();
+  r.table.columns = {{"point", 0}, {"draw", 0}, {"x", 0}, {"y", 0}};
+  for (std::size_t i = 0; i < g.line.size(); ++i) {
+    const Point p = g.line[i];
+    points.add(JsonValue::array().add(p.x).add(p.y));
+    // The first point is the graph's origin, before any draw.
+    const Cell drawCell = i == 0 ? Cell() : Cell(g.firstDraw + static_cast<int>(i) - 1);
+    r.table.rows.push_back({static_cast<int>(i), drawCell, p.x, p.y});
+  }
+  r.json.set("number", number)
+      .set("draw", g.firstDraw)
+      .set("draws", g.drawsAhead)
+      .set("last", g.lastDraw)
+      .set("count_text", g.countText)
+      .set("from_text", DateLabel(DateOfDraw(g.firstDraw), " "))
+      .set("to_text", g.toText)
+      .set("hits", g.hits)
+      .set("points", std::move(points));
+  r.summary = {
+      {"number", std::to_string(number)},
+      {"from", std::to_string(g.firstDraw) + " (" + DateLabel(DateOfDraw(g.firstDraw), " ") + ")"},
+      {"to", std::to_string(g.lastDraw) + " (" + g.toText + ")"},
+      {"draws ahead", std::to_string(g.drawsAhead) + " (shown: " + g.countText + ")"},
+      {"hits", std::to_string(g.hits)}};
+  return r;
+}
+
+Report DateReport(const HistoryState& store, int draw) {
+  const DrawDate d = DateOfDraw(draw);
+  const std::string iso = IsoDateOfDraw(draw);
+  const std::string label = DateLabel(d, " ");
+  const std::string span = SpanLabel(d, draw);
+  const int firstWeekday = FirstWeekdayOfMonth(d.month, d.year);
+  const DrawRecord& numbers = store.archive(draw);
+  std::string numberText;
+  for (const auto n : numbers) numberText += (numberText.empty() ? "" : " ") + std::to_string(n);
+
+  Report r;
+  r.json.set("draw", draw)
+      .set("date", iso)
+      .set("weekday", d.weekday)
+      .set("label", label)
+      .set("span_label", span)
+      .set("first_weekday_of_month", firstWeekday)
+      .set("numbers", JsonValue::arrayOf(numbers));
+  r.summary = {{"draw", std::to_string(draw)},
+               {"date", iso},
+               {"weekday", d.weekday},
+               {"label", label},
+               {"span label", span},
+               {"first weekday of month",
+                std::to_string(firstWeekday) + " (" +
+                    std::string(DayNames[static_cast<std::size_t>((firstWeekday + 6) % 7)]) + ")"},
+               {"numbers", numberText}};
+  r.table.columns = {{"draw", 0},         {"date", 0, true},       {"weekday", 0, true},
+                     {"label", 0, true},  {"span_label", 0, true}, {"first_weekday_of_month", 0},
+                     {"numbers", 0, true}};
+  r.table.rows.push_back({draw, iso, d.weekday, label, span, firstWeekday, numberText});
+  r.tableInText = false;
+  return r;
+}
+
+Report RandomReport(const RandomNumbers& set) {
+  RandomNumbers sorted = set;
+  SortRandomSet(sorted);
+  Report r;
+  r.json.set("numbers", JsonValue::arrayOf(sorted));
+  std::string text;
+  r.table.columns = {{"position", 0}, {"number", 0}};
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    text += (text.empty() ? "" : " ") + std::to_string(sorted[i]);
+    r.table.rows.push_back({static_cast<int>(i) + 1, sorted[i]});
+  }
+  r.summary = {{"numbers", text}};
+  r.tableInText = false;
+  return r;
+}
+
+ReportResult BuildReport(const HistoryState& store, const ParsedArgs& args,
+                         const std::function<TimeOfDay()>& clock) {
+  const std::string& kind = args.target;
+  const int number = args.number.value_or(1);
+  const int period = args.period.value_or(1);
+  const int last = store.DrawCount - 1;
+  const int draw = args.draw.value_or(kind == "trend" ? 0 : last);
+  if (args.draw && draw > last) {
+    return {std::nullopt, "--draw " + std::to_string(draw) +
+                              " is outside the history, whose draws are 0 to " +
+                              std::to_string(last)};
+  }
+  if (kind == "frequency") return {FrequencyReport(store, period), {}};
+  if (kind == "regression") return {RegressionReport(store, number), {}};
+  if (kind == "conjunction") return {ConjunctionReport(store, number, period), {}};
+  if (kind == "overdue") return {OverdueReport(store), {}};
+  if (kind == "skipping") return {SkippingReport(store, number, period), {}};
+  if (kind == "chart") return {ChartReport(store, draw), {}};
+  if (kind == "trend") return {TrendReport(store, number, draw), {}};
+  if (kind == "date") return {DateReport(store, draw), {}};
+  if (kind == "random") {
+    AppState state;
+    state.clock = clock;
+    DrawRandomSet(state);
+    return {RandomReport(state.RandomSet), {}};
+  }
+  return {std::nullopt, "unknown report kind '" + kind + "'"};
+}
+
+}  // namespace tessaril

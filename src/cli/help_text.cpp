@@ -1,0 +1,58 @@
+#include "cli/parsed_args.h"
+
+namespace tessaril {
+
+std::string helpText() {
+  return R"(Usage:
+  tessaril [--history FILE]
+      Start the desktop program. With --history it works on that CSV history and saves the
+      draws you enter into it; without, on your stored history (or the shipped one).
+  tessaril report KIND [--number N] [--period P] [--draw I] [--format text|csv|json]
+                       [--history FILE]
+      Print an analysis as a table (text), one row per item (csv) or one object (json).
+  tessaril render SCREEN --output FILE.png [--number N] [--period P] [--draw I] [--scale K]
+                       [--history FILE]
+      Write the screen's client area, painting and push buttons, as a PNG of 640 x 440 times K.
+  tessaril export FILE.csv [--history FILE]
+      Write the history in use as CSV.
+  tessaril import FILE.csv
+      Check FILE completely, then make it your stored history; the previous stored file is
+      kept as draws.csv.bak beside it.
+  tessaril --help | --version
+
+Report kinds (and the options each takes):
+  frequency    --period 1..5    counts of each number in a period, with a chi-square test
+  regression   --number         least-squares trend of one number over the five periods
+  conjunction  --number --period  how often each number was drawn together with one number
+  overdue                       the 'OVERDUE' ratings of every number
+  skipping     --number --period 1..6  gaps between the appearances of one number
+  chart        --draw           counts from the first draw up to draw I, with a chi-square test
+  trend        --number --draw  the trend graph's line from draw I
+  date         --draw           the date and calendar labels of draw I
+  random                        six different random numbers from 1 to 42
+
+Screens (and the options each takes):
+  main, overdue, random
+  frequency (--period 1..5), regression (--number), conjunction (--number --period 1..5),
+  patterns (--number), skipping (--number --period 1..6),
+  chart-date, entry-date, trend-date, chart (--draw), trend (--number --draw), entry (--draw)
+
+Options:
+  --number N      the tested number, 1 to 42 (default 1)
+  --period P      1 = 2 years, 2 = 1 year, 3 = 6 months, 4 = 3 months, 5 = 6 weeks,
+                  6 = since January 2, 1988 (skipping only); default 1
+  --draw I        a draw index counted from 0 (default: the last draw; 0 for trend and
+                  trend-date); entry and entry-date take one of the latest 208 draws, or the
+                  index after the last for a new draw
+  --format F      text (default), csv or json
+  --output FILE   the PNG file to write (render)
+  --scale K       whole scale factor 1 to 8 (default 1)
+  --history FILE  use this CSV history (draw,date,n1,...,n6) instead of the stored one
+  --help          show this text
+  --version       show the version
+
+Errors print one line "tessaril: ..." and exit with code 2; nothing is written then.
+)";
+}
+
+}  // namespace tessaril

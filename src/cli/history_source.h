@@ -1,0 +1,21 @@
+// The history a command works on: the file given with --history, else the user's stored
+// history, else the shipped one. Only reads: a stored file that does not load is reported, never
+// set aside, since a report must not change the user's data.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "history/draw_history.h"
+
+namespace tessaril {
+
+struct HistoryInUse {
+  std::optional<DrawHistory> history;
+  std::string source;  // the file read, or "the shipped history"
+  std::string error;   // set when history is not
+};
+
+HistoryInUse LoadHistoryInUse(const std::optional<std::string>& historyFile);
+
+}  // namespace tessaril

@@ -1,0 +1,271 @@
+#include <algorithm>
+#include <charconv>
+
+#include "cli/parsed_args.h"
+
+namespace tessaril {
+namespace {
+
+// Which selections a report kind or a screen reads; anything else given for it is an error, so
+// that a typo never passes as a choice that silently did nothing.
+struct Selections {
+  std::string_view name;
+  bool number = false;
+  int maxPeriod = 0;  // 0: no period
+  bool draw = false;
+};
+
+constexpr Selections kReports[] = {
+    {"frequency", false, 5, false}, {"regression", true, 0, false}, {"conjunction", true, 5, false},
+    {"overdue", false, 0, false},   {"skipping", true, 6, false},   {"chart", false, 0, true},
+    {"trend", true, 0, true},       {"date", false, 0, true},       {"random", false, 0, false},
+};
+
+constexpr Selections kScreens[] = {
+    {"main", false, 0, false},       {"frequency", false, 5, false}, {"regression", true, 0, false},
+    {"conjunction", true, 5, false}, {"overdue", false, 0, false},   {"patterns", true, 0, false},
+    {"skipping", true, 6, false},    {"random", false, 0, false},    {"chart-date", false, 0, true},
+    {"entry-date", false, 0, true},  {"trend-date", false, 0, true}, {"chart", false, 0, true},
+    {"trend", true, 0, true},        {"entry", false, 0, true},
+};
+
+template <std::size_t N>
+const Selections* find(const Selections (&table)[N], std::string_view name) {
+  for (const Selections& s : table) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+template <std::size_t N>
+std::string listOf(const Selections (&table)[N]) {
+  std::string out;
+  for (const Selections& s : table) {
+    if (!out.empty()) out += ", ";
+    out += s.name;
+  }
+  return out;
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+bool endsWithPng(std::string_view name) {
+  if (name.size() <= 4) return false;
+  std::string tail(name.substr(name.size() - 4));
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".png";
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedArgs run() {
+    for (const std::string& a : args_) {
+      if (a == "--help" || a == "-h") return withCommand(CliCommand::Help);
+    }
+    for (const std::string& a : args_) {
+      if (a == "--version") return withCommand(CliCommand::Version);
+    }
+    if (!args_.empty() && !args_[0].starts_with("-")) {
+      if (!readCommandWord()) return out_;
+    } else {
+      where_ = "the desktop program";
+    }
+    while (next_ < args_.size() && out_.ok()) readOption();
+    if (out_.ok()) checkComplete();
+    return out_;
+  }
+
+ private:
+  ParsedArgs withCommand(CliCommand c) {
+    out_.command = c;
+    return out_;
+  }
+
+  bool fail(std::string message) {
+    if (out_.ok()) out_.error = std::move(message);
+    return false;
+  }
+
+  bool readCommandWord() {
+    const std::string& word = args_[next_++];
+    if (word == "report") {
+      out_.command = CliCommand::Report;
+      return readTarget("report needs a KIND: " + listOf(kReports), kReports, "report kind");
+    }
+    if (word == "render") {
+      out_.command = CliCommand::Render;
+      return readTarget("render needs a SCREEN: " + listOf(kScreens), kScreens, "screen");
+    }
+    if (word == "export" || word == "import") {
+      out_.command = word == "export" ? CliCommand::Export : CliCommand::Import;
+      where_ = word;
+      if (next_ >= args_.size() || args_[next_].starts_with("--") || args_[next_].empty()) {
+        return fail(word + " needs the FILE.csv to " + (word == "export" ? "write" : "read"));
+      }
+      out_.target = args_[next_++];
+      return true;
+    }
+    return fail("unknown command '" + word + "' (expected report, render, export or import)");
+  }
+
+  template <std::size_t N>
+  bool readTarget(const std::string& missing, const Selections (&table)[N], std::string what) {
+    if (next_ >= args_.size() || args_[next_].starts_with("-")) return fail(missing);
+    out_.target = args_[next_++];
+    selections_ = find(table, out_.target);
+    if (!selections_) {
+      return fail("unknown " + what + " '" + out_.target + "' (expected one of " + listOf(table) +
+                  ")");
+    }
+    where_ = (out_.command == CliCommand::Report ? "report " : "screen ") + out_.target;
+    return true;
+  }
+
+  void readOption() {
+    const std::string arg = args_[next_++];
+    if (!arg.starts_with("--")) {
+      fail("unexpected argument '" + arg + "'");
+      return;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const auto eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (!known(name)) {
+      fail("unknown option '" + name + "'");
+      return;
+    }
+    if (!applies(name)) {
+      fail(name + " does not apply to " + where_);
+      return;
+    }
+    if (!seen_.insert(name)) {
+      fail(name + " is given more than once");
+      return;
+    }
+    if (!value) {
+      if (next_ >= args_.size()) {
+        fail(name + " needs a value");
+        return;
+      }
+      value = args_[next_++];
+    }
+    store(name, *value);
+  }
+
+  static bool known(const std::string& name) {
+    return name == "--number" || name == "--period" || name == "--draw" || name == "--format" ||
+           name == "--output" || name == "--scale" || name == "--history";
+  }
+
+  bool applies(const std::string& name) const {
+    const bool report = out_.command == CliCommand::Report;
+    const bool render = out_.command == CliCommand::Render;
+    if (name == "--history") return out_.command != CliCommand::Import;
+    if (name == "--format") return report;
+    if (name == "--output" || name == "--scale") return render;
+    if (!selections_) return false;
+    if (name == "--number") return selections_->number;
+    if (name == "--period") return selections_->maxPeriod > 0;
+    return selections_->draw;  // --draw
+  }
+
+  void store(const std::string& name, const std::string& value) {
+    if (name == "--number") {
+      out_.number = inRange(name, value, 1, 42, "a whole number from 1 to 42");
+    } else if (name == "--period") {
+      const int max = selections_->maxPeriod;
+      out_.period = inRange(name, value, 1, max, "a whole number from 1 to " + std::to_string(max));
+    } else if (name == "--draw") {
+      out_.draw = inRange(name, value, 0, 32767, "a draw index, a whole number from 0");
+    } else if (name == "--scale") {
+      out_.scale = inRange(name, value, 1, kMaxRenderScale,
+                           "a whole number from 1 to " + std::to_string(kMaxRenderScale))
+                       .value_or(1);
+    } else if (name == "--format") {
+      if (value == "text") {
+        out_.format = ReportFormat::Text;
+      } else if (value == "csv") {
+        out_.format = ReportFormat::Csv;
+      } else if (value == "json") {
+        out_.format = ReportFormat::Json;
+      } else {
+        fail("--format must be text, csv or json, not '" + value + "'");
+      }
+    } else if (name == "--output") {
+      if (!endsWithPng(value)) fail("--output must name a .png file, not '" + value + "'");
+      out_.output = value;
+    } else if (name == "--history") {
+      if (value.empty()) fail("--history needs a file name");
+      out_.history = value;
+    }
+  }
+
+  std::optional<int> inRange(const std::string& name, const std::string& value, int low, int high,
+                             const std::string& expected) {
+    const std::optional<int> v = wholeNumber(value);
+    if (!v || *v < low || *v > high) {
+      fail(name + " must be " + expected + ", not '" + value + "'");
+      return std::nullopt;
+    }
+    return v;
+  }
+
+  void checkComplete() {
+    if (out_.command == CliCommand::Render && !out_.output) fail("render needs --output FILE.png");
+  }
+
+  // A tiny set of the option names seen, for the duplicate check.
+  struct Seen {
+    std::vector<std::string> names;
+    bool insert(const std::string& n) {
+      if (std::find(names.begin(), names.end(), n) != names.end()) return false;
+      names.push_back(n);
+      return true;
+    }
+  };
+
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+  ParsedArgs out_;
+  const Selections* selections_ = nullptr;
+  std::string where_;
+  Seen seen_;
+};
+
+}  // namespace
+
+ParsedArgs parseArgs(const std::vector<std::string>& args) {
+  return Parser(args).run();
+}
+
+const std::vector<std::string_view>& reportKinds() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const Selections& s : kReports) v.push_back(s.name);
+    return v;
+  }();
+  return names;
+}
+
+const std::vector<std::string_view>& screenNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const Selections& s : kScreens) v.push_back(s.name);
+    return v;
+  }();
+  return names;
+}
+
+}  // namespace tessaril

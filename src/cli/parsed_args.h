@@ -1,0 +1,42 @@
+// The command line's arguments as a command: a pure parse with no file system or Qt, so that a
+// fuzzer can drive it. Ranges that depend on the history (--draw) are checked once it is loaded.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaril {
+
+enum class CliCommand { Desktop, Report, Render, Export, Import, Help, Version };
+enum class ReportFormat { Text, Csv, Json };
+
+struct ParsedArgs {
+  CliCommand command = CliCommand::Desktop;
+  std::string target;  // the report kind, the screen, or the export/import file
+  std::optional<int> number;
+  std::optional<int> period;
+  std::optional<int> draw;
+  ReportFormat format = ReportFormat::Text;
+  std::optional<std::string> output;
+  int scale = 1;
+  std::optional<std::string> history;
+  std::string error;  // set when the arguments are not a command; the rest is then meaningless
+
+  bool ok() const { return error.empty(); }
+};
+
+inline constexpr int kMaxRenderScale = 8;
+
+// `args` without the program name.
+ParsedArgs parseArgs(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string helpText();
+
+// The report kinds and screens, in the order --help lists them.
+const std::vector<std::string_view>& reportKinds();
+const std::vector<std::string_view>& screenNames();
+
+}  // namespace tessaril

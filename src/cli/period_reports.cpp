@@ -1,0 +1,162 @@
+// Reports of the analyses that read the latest 208 draws (and the skipping table's archive walk).
+#include "analyses/conjunction_analysis.h"
+#include "analyses/frequency_analysis.h"
+#include "analyses/overdue_chart.h"
+#include "analyses/regression_analysis.h"
+#include "analyses/skipping_habit.h"
+#include "cli/fairness.h"
+#include "cli/report_parts.h"
+#include "cli/reports.h"
+#include "shell/chart_furniture.h"
+#include "shell/decimal_text.h"
+
+namespace tessaril {
+
+Report FrequencyReport(const HistoryState& store, int period) {
+  const FrequencyAnalysis a = AnalyzeFrequency(store, period);
+  const FairnessTest fair = TestFairness(a.counts);
+  Report r;
+  r.json.set("period", period)
+      .set("heading", a.heading)
+      .set("draws", a.draws)
+      .set("counts", NumberList(a.counts))
+      .set("highest", a.highest)
+      .set("lowest", a.lowest)
+      .set("pixels_per_count", a.pixelsPerCount)
+      .set("label_step", a.labelStep);
+  r.summary = {{"period", std::to_string(period) + " (" + a.heading + ")"},
+               {"draws", std::to_string(a.draws)},
+               {"highest count", std::to_string(a.highest)},
+               {"lowest count", std::to_string(a.lowest)},
+               {"pixels per count", std::to_string(a.pixelsPerCount)},
+               {"label step", std::to_string(a.labelStep)}};
+  AddFairness(r, fair);
+  r.table = CountTable(a.counts, fair.expected);
+  return r;
+}
+
+Report RegressionReport(const HistoryState& store, int number) {
+  const RegressionAnalysis a = AnalyzeRegression(store, number);
+  Report r;
+  JsonValue hits = JsonValue::array();
+  std::string hitText;
+  for (int i = 1; i <= 208; ++i) {
+    hits.add(a.hits[static_cast<std::size_t>(i)]);
+    hitText += a.hits[static_cast<std::size_t>(i)] ? '1' : '0';
+  }
+  JsonValue periods = JsonValue::array();
+  r.table.columns = {{"period", 0},
+                     {"name", 0, true},
+                     {"draws", 0},
+                     {"first_row", 0},
+                     {"slope", 6},
+                     {"intercept", 6},
+                     {"start", 6},
+                     {"end", 6},
+                     {"r", 4},
+                     {"determination", 3},
+                     {"factor", 2},
+                     {"frequency", 2},
+                     {"factor_text", 0, true, false},
+                     {"r_text", 0, true, false},
+                     {"determination_text", 0, true, false},
+                     {"frequency_text", 0, true, false}};
+  for (const RegressionPeriod& p : a.periods) {
+    periods.add(JsonValue::object()
+                    .set("period", p.period)
+                    .set("draws", p.draws)
+                    .set("first_row", p.firstRow)
+                    .set("slope", p.slope)
+                    .set("intercept", p.intercept)
+                    .set("start", p.start)
+                    .set("end", p.end)
+                    .set("r", p.r)
+                    .set("determination", p.determination)
+                    .set("factor", p.factor)
+                    .set("frequency", p.frequency)
+                    .set("factor_text", p.factorText)
+                    .set("r_text", p.rText)
+                    .set("determination_text", p.determinationText)
+                    .set("frequency_text", p.frequencyText));
+    r.table.rows.push_back({p.period, PeriodName(p.period), p.draws, p.firstRow, p.slope,
+                            p.intercept, p.start, p.end, p.r, p.determination, p.factor,
+                            p.frequency, p.factorText, p.rText, p.determinationText,
+                            p.frequencyText});
+  }
+  r.json.set("number", number).set("hits", std::move(hits)).set("periods", std::move(periods));
+  r.summary = {{"number", std::to_string(number)}, {"hits (rows 1..208)", hitText}};
+  r.notes = {"Any number's expected frequency is 6 of 42, 14.29 %."};
+  return r;
+}
+
+Report ConjunctionReport(const HistoryState& store, int number, int period) {
+  const ConjunctionAnalysis a = AnalyzeConjunction(store, number, period);
+  Report r;
+  r.json.set("number", number)
+      .set("period", period)
+      .set("drawn", a.drawn)
+      .set("counts", NumberList(a.counts))
+      .set("max", a.maxCount)
+      .set("min", a.minCount)
+      .set("bar_scale", a.barScale)
+      .set("label_step", a.labelStep);
+  r.summary = {{"number", std::to_string(number)},
+               {"period", std::to_string(period) + " (" + std::string(PeriodHeading(period)) + ")"},
+               {"drawn in", std::to_string(a.drawn) + " draws"},
+               {"max", std::to_string(a.maxCount)},
+               {"min", std::to_string(a.minCount)},
+               {"bar scale", std::to_string(a.barScale)},
+               {"label step", std::to_string(a.labelStep)}};
+  r.table.columns = {{"number", 0}, {"together", 0}};
+  for (int k = 1; k <= 42; ++k) r.table.rows.push_back({k, a.counts[static_cast<std::size_t>(k)]});
+  return r;
+}
+
+Report OverdueReport(const HistoryState& store) {
+  const OverdueChart a = AnalyzeOverdue(store);
+  std::array<double, 43> ratings{};
+  for (int k = 1; k <= 42; ++k) {
+    ratings[static_cast<std::size_t>(k)] = a.barHeights[static_cast<std::size_t>(k)] / 33.0;
+  }
+  Report r;
+  r.json.set("raw_scores", NumberList(a.rawScores))
+      .set("scores", NumberList(a.scores))
+      .set("low", a.low)
+      .set("high", a.high)
+      .set("bar_scale", a.barScale)
+      .set("bar_heights", NumberList(a.barHeights))
+      .set("ratings", NumberList(ratings));
+  r.summary = {{"low", FixedDecimals(a.low, 4)},
+               {"high", FixedDecimals(a.high, 4)},
+               {"bar scale", std::to_string(a.barScale)}};
+  r.table.columns = {
+      {"number", 0}, {"raw_score", 4}, {"score", 4}, {"bar_height", 0}, {"rating", 2}};
+  for (int k = 1; k <= 42; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    r.table.rows.push_back({k, a.rawScores[i], a.scores[i], a.barHeights[i], ratings[i]});
+  }
+  r.notes = {"Ratings run from 0 (drawn often lately) to 10 (drawn rarely lately)."};
+  return r;
+}
+
+Report SkippingReport(const HistoryState& store, int number, int period) {
+  const SkipTable t = SkipHistogram(store, number, period);
+  Report r;
+  r.json.set("number", number)
+      .set("period", period)
+      .set("window", t.window)
+      .set("histogram", JsonValue::arrayOf(t.histogram))
+      .set("total", t.total());
+  r.summary = {{"number", std::to_string(number)},
+               {"period", std::to_string(period) + " (" + Trimmed(SkipPeriodHeading(period)) + ")"},
+               {"window", std::to_string(t.window) + " draws"},
+               {"gaps counted", std::to_string(t.total())}};
+  r.table.columns = {{"gap", 0}, {"count", 0}};
+  for (int s = 0; s < kSkipCells; ++s) {
+    r.table.rows.push_back({s + 1 == kSkipCells ? std::string("99+") : std::to_string(s),
+                            t.histogram[static_cast<std::size_t>(s)]});
+  }
+  return r;
+}
+
+}  // namespace tessaril

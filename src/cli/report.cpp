@@ -1,0 +1,133 @@
+#include "cli/report.h"
+
+#include <algorithm>
+
+#include "shell/decimal_text.h"
+
+namespace tessaril {
+namespace {
+
+std::string textCell(const Cell& c, const Column& column) {
+  switch (c.kind) {
+    case Cell::Kind::Empty:
+      return "-";
+    case Cell::Kind::Integer:
+      return std::to_string(c.integer);
+    case Cell::Kind::Real:
+      return FixedDecimals(c.real, column.decimals);
+    case Cell::Kind::Text:
+      return c.text;
+  }
+  return {};
+}
+
+std::string csvField(const std::string& s) {
+  // Quoted when a reader would split or trim it: the screens' texts keep their padding.
+  const bool quote = s.find_first_of(",\"\n\r") != std::string::npos ||
+                     (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+  if (!quote) return s;
+  std::string out = "\"";
+  for (const char ch : s) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::string csvCell(const Cell& c) {
+  switch (c.kind) {
+    case Cell::Kind::Empty:
+      return "";
+    case Cell::Kind::Integer:
+      return std::to_string(c.integer);
+    case Cell::Kind::Real:
+      return ShortestReal(c.real);
+    case Cell::Kind::Text:
+      return csvField(c.text);
+  }
+  return {};
+}
+
+std::string formatCsv(const Table& t) {
+  std::string out;
+  for (std::size_t i = 0; i < t.columns.size(); ++i) {
+    if (i) out += ',';
+    out += csvField(t.columns[i].name);
+  }
+  out += '\n';
+  for (const auto& row : t.rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i) out += ',';
+      out += csvCell(row[i]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string pad(const std::string& s, std::size_t width, bool left) {
+  if (s.size() >= width) return s;
+  const std::string fill(width - s.size(), ' ');
+  return left ? s + fill : fill + s;
+}
+
+std::string formatText(const Report& r) {
+  std::string out;
+  std::size_t labelWidth = 0;
+  for (const auto& [label, value] : r.summary) labelWidth = std::max(labelWidth, label.size());
+  for (const auto& [label, value] : r.summary) {
+    out += pad(label + ":", labelWidth + 1, true) + " " + value + "\n";
+  }
+
+  const Table& t = r.table;
+  if (r.tableInText && !t.columns.empty()) {
+    if (!out.empty()) out += '\n';
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::size_t> widths;
+    const auto shown = [&](std::size_t i) { return t.columns[i].inText; };
+    for (const Column& c : t.columns) widths.push_back(c.name.size());
+    for (const auto& row : t.rows) {
+      auto& texts = cells.emplace_back();
+      for (std::size_t i = 0; i < row.size() && i < t.columns.size(); ++i) {
+        texts.push_back(textCell(row[i], t.columns[i]));
+        widths[i] = std::max(widths[i], texts.back().size());
+      }
+    }
+    auto line = [&](auto cellAt) {
+      std::string l;
+      for (std::size_t i = 0; i < t.columns.size(); ++i) {
+        if (!shown(i)) continue;
+        if (!l.empty()) l += "  ";
+        l += pad(cellAt(i), widths[i], t.columns[i].left);
+      }
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      out += l + "\n";
+    };
+    line([&](std::size_t i) { return t.columns[i].name; });
+    for (const auto& texts : cells) {
+      line([&](std::size_t i) { return i < texts.size() ? texts[i] : std::string(); });
+    }
+  }
+
+  if (!r.notes.empty()) {
+    if (!out.empty()) out += '\n';
+    for (const std::string& n : r.notes) out += n + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatReport(const Report& report, ReportFormat format) {
+  switch (format) {
+    case ReportFormat::Json:
+      return report.json.dump() + "\n";
+    case ReportFormat::Csv:
+      return formatCsv(report.table);
+    case ReportFormat::Text:
+      return formatText(report);
+  }
+  return {};
+}
+
+}  // namespace tessaril

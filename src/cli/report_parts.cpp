@@ -1,0 +1,52 @@
+#include "cli/report_parts.h"
+
+#include "shell/decimal_text.h"
+
+namespace tessaril {
+
+Table CountTable(const std::array<int, 43>& counts, double expected) {
+  Table t;
+  t.columns = {{"number", 0}, {"count", 0}, {"expected", 2}};
+  for (int k = 1; k <= 42; ++k)
+    t.rows.push_back({k, counts[static_cast<std::size_t>(k)], expected});
+  return t;
+}
+
+void AddFairness(Report& report, const FairnessTest& test) {
+  JsonValue expected = JsonValue::array();
+  for (int k = 1; k <= 42; ++k) expected.add(test.expected);
+  report.json.set("draws_with_numbers", test.drawsCounted)
+      .set("expected", std::move(expected))
+      .set("chi_square", test.chiSquare)
+      .set("adjusted_chi_square", test.adjustedChiSquare)
+      .set("degrees_of_freedom", FairnessTest::kDegreesOfFreedom)
+      .set("p_value", test.pValue)
+      .set("consistent_with_fair_draw", test.consistent);
+
+  auto real = [](const std::optional<double>& v, int decimals) {
+    return v ? FixedDecimals(*v, decimals) : std::string("-");
+  };
+  report.summary.push_back({"draws with numbers", std::to_string(test.drawsCounted)});
+  report.summary.push_back({"expected count", FixedDecimals(test.expected, 2)});
+  report.summary.push_back({"chi-square", real(test.chiSquare, 2)});
+  report.summary.push_back(
+      {"adjusted chi-square", real(test.adjustedChiSquare, 2) + " (x 41/36, six numbers a draw)"});
+  report.summary.push_back({"degrees of freedom", std::to_string(FairnessTest::kDegreesOfFreedom)});
+  report.summary.push_back({"p-value", test.pValue ? PValueText(*test.pValue) : "-"});
+  report.notes.push_back(FairnessVerdict(test));
+}
+
+std::string PeriodName(int period) {
+  static constexpr std::string_view kNames[] = {
+      "", "Past 2 Years", "Past Year", "Past 6 Months", "Past 3 Months", "Past 6 Weeks"};
+  return period >= 1 && period <= 5 ? std::string(kNames[period]) : std::string();
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace tessaril

@@ -1,0 +1,32 @@
+// Pieces several reports share: the 42-number lists, the count table and the fairness lines.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "cli/fairness.h"
+#include "cli/report.h"
+
+namespace tessaril {
+
+// Entries 1..42 of a table indexed by number, as a JSON list from number 1 to number 42.
+template <typename T>
+JsonValue NumberList(const std::array<T, 43>& byNumber) {
+  JsonValue a = JsonValue::array();
+  for (std::size_t k = 1; k <= 42; ++k) a.add(JsonValue(byNumber[k]));
+  return a;
+}
+
+// One row per number: its count and the count a fair draw leads one to expect.
+Table CountTable(const std::array<int, 43>& counts, double expected);
+
+// The test's figures into the JSON, the summary, and its verdict as the closing line.
+void AddFairness(Report& report, const FairnessTest& test);
+
+// "Past 2 Years" .. "Past 6 Weeks" for periods 1..5.
+std::string PeriodName(int period);
+
+std::string Trimmed(std::string_view text);
+
+}  // namespace tessaril

@@ -1,0 +1,40 @@
+// The reports of the command line: each calls the computation its screen paints from and lays
+// the result out for text, csv and json. Selections are taken as given; BuildReport checks them
+// against the history first.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/parsed_args.h"
+#include "cli/report.h"
+#include "history/recent_draws.h"
+#include "shell/app_state.h"
+
+namespace tessaril {
+
+Report FrequencyReport(const HistoryState& store, int period);
+Report RegressionReport(const HistoryState& store, int number);
+Report ConjunctionReport(const HistoryState& store, int number, int period);
+Report OverdueReport(const HistoryState& store);
+Report SkippingReport(const HistoryState& store, int number, int period);
+Report ChartReport(const HistoryState& store, int draw);
+// The trend date screen's limit: every draw of the history can be chosen.
+Report TrendReport(const HistoryState& store, int number, int draw);
+Report DateReport(const HistoryState& store, int draw);
+Report RandomReport(const RandomNumbers& set);
+
+struct ReportResult {
+  std::optional<Report> report;
+  std::string error;
+};
+
+// The report args.target asks for, with the defaults of the command line; random numbers are
+// drawn from `clock`. An error when --draw lies outside the history.
+ReportResult BuildReport(const HistoryState& store, const ParsedArgs& args,
+                         const std::function<TimeOfDay()>& clock);
+
+// "1997-02-26" for a draw index.
+std::string IsoDateOfDraw(int draw);
+
+}  // namespace tessaril
