@@ -1,0 +1,93 @@
+// Runs command-line commands in process with captured streams, with the user's data folder in a
+// fresh temporary directory for every test, so that no test sees or touches the real one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/parsed_args.h"
+#include "history/history_csv.h"
+#include "history/history_fixture.h"
+#include "history/history_store.h"
+
+namespace tessaril::testing {
+
+inline QApplication& qtApp() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "cli_tests";
+  static char* argv[] = {name, nullptr};
+  // Never destroyed: tearing Qt down from exit handlers crashes in its input devices.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+struct CliRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qtApp();
+    ASSERT_TRUE(home_.isValid());
+    qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    QCoreApplication::setApplicationName("tessaril");
+    ASSERT_TRUE(storedPath().startsWith(home_.path()));
+  }
+
+  CliRun run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runCommand(parseArgs(args), out, err, [] {
+      return TimeOfDay{12, 34, 56, 78};
+    });
+    return {code, out.str(), err.str()};
+  }
+
+  // A path inside this test's temporary directory.
+  std::string path(const std::string& name) const {
+    return (home_.path() + "/" + name.c_str()).toStdString();
+  }
+  QString storedPath() const { return HistoryStore::defaultFilePath(); }
+
+  static void writeFile(const std::string& file, const std::string& text) {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  static QByteArray readFile(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // A valid history of `count` generated draws, as CSV.
+  static std::string fixtureCsv(int count) {
+    return writeHistoryCsv(DrawHistory::fromDraws(fixtureDraws(count)));
+  }
+
+  QTemporaryDir home_;
+};
+
+// An error: exit code 2, exactly one line "tessaril: ..." on the error stream, nothing on out.
+inline ::testing::AssertionResult IsCliError(const CliRun& r) {
+  if (r.code != 2) return ::testing::AssertionFailure() << "exit code " << r.code;
+  if (!r.out.empty()) return ::testing::AssertionFailure() << "wrote output: " << r.out;
+  if (!r.err.starts_with("tessaril: ") || r.err.find('\n') != r.err.size() - 1) {
+    return ::testing::AssertionFailure() << "error text is not one line: '" << r.err << "'";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace tessaril::testing

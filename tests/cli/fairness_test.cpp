@@ -1,0 +1,63 @@
+#include "cli/fairness.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/chi_squared.hpp>
+
+namespace tessaril {
+namespace {
+
+std::array<int, 43> evenCounts(int each) {
+  std::array<int, 43> c{};
+  for (int k = 1; k <= 42; ++k) c[static_cast<std::size_t>(k)] = each;
+  return c;
+}
+
+TEST(Fairness, EvenCountsFitPerfectly) {
+  // 70 draws x 6 numbers = 420 = 42 x 10.
+  const FairnessTest t = TestFairness(evenCounts(10));
+  EXPECT_EQ(t.drawsCounted, 70);
+  EXPECT_DOUBLE_EQ(t.expected, 10);
+  EXPECT_DOUBLE_EQ(*t.chiSquare, 0);
+  EXPECT_DOUBLE_EQ(*t.pValue, 1);
+  EXPECT_TRUE(*t.consistent);
+  EXPECT_EQ(FairnessVerdict(t),
+            "The counts are consistent with a fair draw at the 5 % level (chi-square test, p = "
+            "1.0000).");
+}
+
+TEST(Fairness, EmptyNumbersAreNoPartOfTheTest) {
+  std::array<int, 43> c = evenCounts(10);
+  c[0] = 60;  // ten empty draws
+  const FairnessTest t = TestFairness(c);
+  EXPECT_EQ(t.drawsCounted, 70);
+  EXPECT_DOUBLE_EQ(*t.chiSquare, 0);
+}
+
+TEST(Fairness, LopsidedCountsAreNotConsistent) {
+  std::array<int, 43> c = evenCounts(10);
+  c[1] = 40;  // 30 more for number 1, taken evenly from six others
+  for (int k = 2; k <= 7; ++k) c[static_cast<std::size_t>(k)] = 5;
+  const FairnessTest t = TestFairness(c);
+  EXPECT_DOUBLE_EQ(*t.chiSquare, (30.0 * 30 + 6 * 25) / 10);
+  EXPECT_DOUBLE_EQ(*t.adjustedChiSquare, *t.chiSquare * 41 / 36);
+  const boost::math::chi_squared dist(41);
+  EXPECT_DOUBLE_EQ(*t.pValue,
+                   boost::math::cdf(boost::math::complement(dist, *t.adjustedChiSquare)));
+  EXPECT_FALSE(*t.consistent);
+  EXPECT_EQ(FairnessVerdict(t),
+            "The counts are not consistent with a fair draw at the 5 % level (chi-square test, p "
+            "< 0.0001).");
+}
+
+TEST(Fairness, NothingDrawnHasNothingToTest) {
+  const FairnessTest t = TestFairness(std::array<int, 43>{});
+  EXPECT_FALSE(t.chiSquare);
+  EXPECT_FALSE(t.pValue);
+  EXPECT_FALSE(t.consistent);
+  EXPECT_EQ(FairnessVerdict(t),
+            "No numbers were drawn in these draws, so there is nothing to test.");
+}
+
+}  // namespace
+}  // namespace tessaril

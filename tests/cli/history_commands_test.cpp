@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "cli_fixture.h"
+
+namespace tessaril::testing {
+namespace {
+
+using HistoryCommands = CliTest;
+
+TEST_F(HistoryCommands, ExportWritesTheHistoryInUse) {
+  const std::string out = path("shipped.csv");
+  const CliRun r = run({"export", out});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(readFile(QString::fromStdString(out)).toStdString(),
+            writeHistoryCsv(DrawHistory::shipped()));
+
+  const std::string given = path("given.csv");
+  writeFile(given, fixtureCsv(250));
+  const std::string copy = path("copy.csv");
+  ASSERT_EQ(run({"export", copy, "--history", given}).code, 0);
+  EXPECT_EQ(readFile(QString::fromStdString(copy)).toStdString(), fixtureCsv(250));
+}
+
+TEST_F(HistoryCommands, ExportThenImportRoundTrips) {
+  const std::string given = path("given.csv");
+  writeFile(given, fixtureCsv(400));
+  const CliRun first = run({"import", given});
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "Imported 400 draws from " + given + " into " + storedPath().toStdString() + "\n");
+
+  // Reports and exports now use the stored history.
+  const std::string out = path("out.csv");
+  ASSERT_EQ(run({"export", out}).code, 0);
+  EXPECT_EQ(readFile(QString::fromStdString(out)).toStdString(), fixtureCsv(400));
+  EXPECT_NE(run({"report", "date"}).out.find("draw:                   399"), std::string::npos);
+
+  // A second import keeps the first as the backup.
+  writeFile(given, fixtureCsv(500));
+  const CliRun second = run({"import", given});
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_NE(second.out.find("kept as " + storedPath().toStdString() + ".bak"), std::string::npos);
+  EXPECT_EQ(readFile(storedPath() + ".bak").toStdString(), fixtureCsv(400));
+  EXPECT_EQ(readFile(storedPath()).toStdString(), fixtureCsv(500));
+}
+
+TEST_F(HistoryCommands, BrokenImportLeavesTheStoredFileUntouched) {
+  const std::string good = path("good.csv");
+  writeFile(good, fixtureCsv(300));
+  ASSERT_EQ(run({"import", good}).code, 0);
+  const QByteArray before = readFile(storedPath());
+
+  std::string broken = fixtureCsv(300);
+  broken.replace(broken.rfind(",") + 1, std::string::npos, "43\n");  // last number out of range
+  const std::string bad = path("bad.csv");
+  writeFile(bad, broken);
+  const CliRun r = run({"import", bad});
+  EXPECT_TRUE(IsCliError(r));
+  EXPECT_NE(r.err.find("bad.csv:301"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(storedPath()), before);
+  EXPECT_FALSE(QFile::exists(storedPath() + ".bak"));
+
+  EXPECT_TRUE(IsCliError(run({"import", path("missing.csv")})));
+  EXPECT_EQ(readFile(storedPath()), before);
+}
+
+TEST_F(HistoryCommands, ErrorsWriteNothing) {
+  const std::string out = path("out.csv");
+  const std::string broken = path("broken.csv");
+  writeFile(broken, "draw,date\n");
+  EXPECT_TRUE(IsCliError(run({"export", out, "--history", broken})));
+  EXPECT_TRUE(IsCliError(run({"export", path("no/such/folder/out.csv")})));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+  EXPECT_FALSE(QFile::exists(storedPath()));
+}
+
+}  // namespace
+}  // namespace tessaril::testing

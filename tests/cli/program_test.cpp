@@ -1,0 +1,75 @@
+// The built program as a process: its exit codes, its streams, and the offscreen platform it
+// chooses itself for render.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Result {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  Result run(const QStringList& args, bool withPlatform = true) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dir_.path() + "/data");
+    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    if (withPlatform) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      env.remove("QT_QPA_PLATFORM");
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(TESSARIL_BINARY, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString path(const QString& name) const { return dir_.path() + "/" + name; }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(Program, ErrorsExitWithCodeTwoAndOneLine) {
+  const std::vector<QStringList> cases{
+      {"report", "frequency", "--period", "9"},
+      {"frobnicate"},
+      {"--history", path("missing.csv")},  // the desktop program with a history that does not read
+      {"export", path("no/such/folder/x.csv")},
+  };
+  for (const QStringList& args : cases) {
+    const Result r = run(args);
+    EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.startsWith("tessaril: ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+  }
+}
+
+TEST_F(Program, VersionAndReportGoToStandardOutput) {
+  const Result version = run({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_TRUE(version.out.startsWith("tessaril "));
+  const Result report = run({"report", "overdue", "--format", "json"});
+  EXPECT_EQ(report.code, 0);
+  EXPECT_TRUE(report.out.contains("\"bar_scale\": 68"));
+}
+
+TEST_F(Program, RenderNeedsNoDisplay) {
+  const Result r = run({"render", "main", "--output", path("main.png"), "--scale", "2"}, false);
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  QImage image;
+  ASSERT_TRUE(image.load(path("main.png")));
+  EXPECT_EQ(image.size(), QSize(1280, 880));
+}
+
+}  // namespace

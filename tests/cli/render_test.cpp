@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "cli/parsed_args.h"
+#include "cli_fixture.h"
+
+namespace tessaril::testing {
+namespace {
+
+class Render : public CliTest {
+ protected:
+  QImage render(std::vector<std::string> args, const std::string& name = "out.png") {
+    const std::string file = path(name);
+    args.insert(args.begin(), "render");
+    args.insert(args.end(), {"--output", file});
+    const CliRun r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    QImage image;
+    EXPECT_TRUE(image.load(QString::fromStdString(file), "PNG")) << file;
+    return image;
+  }
+  static bool exists(const std::string& file) {
+    return QFile::exists(QString::fromStdString(file));
+  }
+};
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kLightGrey = qRgb(0xC0, 0xC0, 0xC0);
+
+TEST_F(Render, FrequencyScreenShowsItsRedFrameAndButtons) {
+  const QImage image = render({"frequency"});
+  ASSERT_EQ(image.size(), QSize(640, 440));
+  EXPECT_EQ(image.pixel(1, 1), kRed);
+  // The Exit button covers the canvas's grey there; the canvas itself is grey inside the frame.
+  EXPECT_NE(image.pixel(580, 400), kLightGrey);
+  EXPECT_EQ(image.pixel(620, 200), kLightGrey);
+}
+
+TEST_F(Render, ScaleEnlargesEveryPixel) {
+  const QImage image = render({"frequency", "--scale", "3"});
+  ASSERT_EQ(image.size(), QSize(1920, 1320));
+  for (const int d : {3, 4, 5}) EXPECT_EQ(image.pixel(d, d), kRed) << d;
+  EXPECT_EQ(image.pixel(9, 9), kLightGrey);
+}
+
+TEST_F(Render, SelectionsReachTheScreen) {
+  // The 6 Weeks period repaints the heading; compare with the 2 Years picture.
+  const QImage years = render({"frequency"}, "a.png");
+  const QImage weeks = render({"frequency", "--period", "5"}, "b.png");
+  EXPECT_NE(years, weeks);
+  const QImage one = render({"regression", "--number", "1"}, "c.png");
+  const QImage two = render({"regression", "--number", "2"}, "d.png");
+  EXPECT_NE(one, two);
+  const QImage early = render({"chart", "--draw", "300"}, "e.png");
+  const QImage late = render({"chart"}, "f.png");
+  EXPECT_NE(early, late);
+}
+
+TEST_F(Render, EveryScreenRenders) {
+  for (const auto screen : screenNames()) {
+    const QImage image = render({std::string(screen)}, std::string(screen) + ".png");
+    EXPECT_EQ(image.size(), QSize(640, 440)) << screen;
+  }
+  // The new-draw slot of the entry screens.
+  EXPECT_EQ(render({"entry", "--draw", "939"}).size(), QSize(640, 440));
+}
+
+TEST_F(Render, ErrorsWriteNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::string out = path("never.png");
+  const std::vector<Case> cases{
+      {{"render", "entry", "--draw", "700", "--output", out},
+       "tessaril: --draw 700 cannot be chosen on screen entry: it takes one of the latest 208 "
+       "draws (731 to 938) or 939 for a new draw\n"},
+      {{"render", "chart", "--draw", "939", "--output", out},
+       "tessaril: --draw 939 is outside the history, whose draws are 0 to 938\n"},
+      {{"render", "main", "--output", out, "--history", path("missing.csv")}, ""},
+      {{"render", "main", "--output", path("no/such/folder/x.png")}, ""},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run(c.args);
+    EXPECT_TRUE(IsCliError(r)) << c.args[1];
+    if (!c.error.empty()) {
+      EXPECT_EQ(r.err, c.error);
+    }
+    EXPECT_FALSE(exists(out));
+  }
+  EXPECT_FALSE(exists(path("no/such/folder/x.png")));
+}
+
+TEST_F(Render, FailedRenderKeepsAnExistingFile) {
+  const std::string out = path("kept.png");
+  writeFile(out, "old");
+  EXPECT_TRUE(IsCliError(run({"render", "trend", "--draw", "5000", "--output", out})));
+  EXPECT_EQ(readFile(QString::fromStdString(out)), QByteArray("old"));
+}
+
+}  // namespace
+}  // namespace tessaril::testing
