@@ -120,6 +120,19 @@ int runCommand(const ParsedArgs& args, std::ostream& out, std::ostream& err,
   return exportHistory(args, *in.history, err);
 }
 
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// The command line promises one line on standard error for an error and none otherwise; Qt's
+// own warnings (a missing runtime folder, font set-up) would break that, so only its critical
+// and fatal messages get through.
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) qtDefaultHandler(type, context, message);
+}
+
+}  // namespace
+
 int runCommandLine(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedArgs parsed = parseArgs(args);
@@ -129,6 +142,7 @@ int runCommandLine(int argc, char** argv) {
   if (parsed.ok() && parsed.command == CliCommand::Render) {
     // A picture needs no display; an offscreen platform also keeps a window from flashing up.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
     // Qt sees only the program name: the arguments are ours, not Qt's.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -15,24 +15,33 @@
 namespace tessaril {
 
 int runDesktop(int argc, char** argv, const std::optional<std::string>& historyFile) {
-  QApplication qapp(argc, argv);
-  QCoreApplication::setApplicationName("tessaril");
-
-  SingleInstance instance;
-  if (!instance.acquire()) return 0;  // another copy is running: end at once, silently
-
-  // A given file is the user's explicit choice: one that does not read stops the start rather
-  // than being set aside, so that it is never touched.
-  std::optional<HistoryStore> store;
-  DrawHistory history;
-  std::string problem;
+  // A given file is the user's explicit choice: one that does not read stops the start, before
+  // anything else is set up, rather than being set aside, so that it is never touched.
+  std::optional<DrawHistory> given;
   if (historyFile) {
     HistoryReadResult read = readHistoryFile(*historyFile);
     if (!read.history) {
       std::cerr << "tessaril: " << read.error << '\n';
       return 2;
     }
-    history = std::move(*read.history);
+    given = std::move(read.history);
+  }
+
+  // Qt sees only the program name: the arguments are the command line's, not Qt's.
+  (void)argc;
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication qapp(qtArgc, qtArgv);
+  QCoreApplication::setApplicationName("tessaril");
+
+  SingleInstance instance;
+  if (!instance.acquire()) return 0;  // another copy is running: end at once, silently
+
+  std::optional<HistoryStore> store;
+  DrawHistory history;
+  std::string problem;
+  if (given) {
+    history = std::move(*given);
     store.emplace(QString::fromStdString(*historyFile));
   } else {
     store.emplace(HistoryStore::defaultFilePath());

@@ -21,7 +21,8 @@ class Program : public ::testing::Test {
   Result run(const QStringList& args, bool withPlatform = true) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", dir_.path() + "/data");
-    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    // No runtime folder: Qt warns about it, and the program must keep that off its error line.
+    env.remove("XDG_RUNTIME_DIR");
     if (withPlatform) {
       env.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -45,6 +46,7 @@ TEST_F(Program, ErrorsExitWithCodeTwoAndOneLine) {
       {"frobnicate"},
       {"--history", path("missing.csv")},  // the desktop program with a history that does not read
       {"export", path("no/such/folder/x.csv")},
+      {"render", "trend", "--draw", "5000", "--output", path("x.png")},
   };
   for (const QStringList& args : cases) {
     const Result r = run(args);
