@@ -4,13 +4,15 @@
 
 namespace tessaril {
 
-AnalysisWindow::AnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent,
-                               std::string caption, int screenState, const std::string& menuName)
+AnalysisWindow::AnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent, std::string caption,
+                               int screenState, const std::string& menuName)
     : ProgramWindow(app, &parent, std::move(caption)), screenState_(screenState) {
   state().ScreenState = screenState;
   setMenu(menuResource(menuName));
 }
 
-void RepaintChartArea(Window& window) { window.invalidate(kChartArea, false); }
+void RepaintChartArea(Window& window) {
+  window.invalidate(kChartArea, false);
+}
 
 }  // namespace tessaril

@@ -17,7 +17,9 @@ namespace {
 
 using namespace cmd;
 
-WindowSystem& windows(ProgramWindow& w) { return w.app().windows(); }
+WindowSystem& windows(ProgramWindow& w) {
+  return w.app().windows();
+}
 
 void openScreen(ProgramWindow& w, int screenState) {
   const auto& make = w.app().makers().makers[static_cast<std::size_t>(screenState)];
@@ -160,23 +162,40 @@ void navigate(ProgramWindow& w, int id) {
 
 const char* helpDialogName(int id) {
   switch (id) {
-    case 109: return "DIALOG_1";
-    case 110: return "DIALOG_2";
-    case 111: return "DIALOG_3";
-    case 112: return "DIALOG_4";
-    case 113: return "DIALOG_5";
-    case 114: return "DIALOG_6";
-    case 115: return "DIALOG_7";
-    case 116: return "DIALOG_8";
-    case 117: return "DIALOG_9";
-    case 118: return "DIALOG_0";
-    case kHelpChartDate: return "DIALOG_5A";
-    case kHelpChart: return "DIALOG_5B";
-    case kHelpEntryDate: return "DIALOG_7A";
-    case kHelpEntry: return "DIALOG_7B";
-    case kHelpTrendDate: return "DIALOG_8A";
-    case kHelpTrend: return "DIALOG_8B";
-    default: return nullptr;
+    case 109:
+      return "DIALOG_1";
+    case 110:
+      return "DIALOG_2";
+    case 111:
+      return "DIALOG_3";
+    case 112:
+      return "DIALOG_4";
+    case 113:
+      return "DIALOG_5";
+    case 114:
+      return "DIALOG_6";
+    case 115:
+      return "DIALOG_7";
+    case 116:
+      return "DIALOG_8";
+    case 117:
+      return "DIALOG_9";
+    case 118:
+      return "DIALOG_0";
+    case kHelpChartDate:
+      return "DIALOG_5A";
+    case kHelpChart:
+      return "DIALOG_5B";
+    case kHelpEntryDate:
+      return "DIALOG_7A";
+    case kHelpEntry:
+      return "DIALOG_7B";
+    case kHelpTrendDate:
+      return "DIALOG_8A";
+    case kHelpTrend:
+      return "DIALOG_8B";
+    default:
+      return nullptr;
   }
 }
 
@@ -184,15 +203,28 @@ void help(ProgramWindow& w, int id) {
   windows(w).runModal(dialogResource(helpDialogName(id)), w);
 }
 
-void about(ProgramWindow& w, int) { windows(w).runModal(dialogResource("ABOUT"), w); }
+void about(ProgramWindow& w, int) {
+  windows(w).runModal(dialogResource("ABOUT"), w);
+}
 
-void dateChanged(ProgramWindow& w, int) { w.dateChangedRedraw(); }
-void patternsRedraw(ProgramWindow& w, int) { w.patternsRedraw(); }
-void skippingRedraw(ProgramWindow& w, int) { w.skippingRedraw(); }
-void entryClick(ProgramWindow& w, int) { w.entryClickRedraw(); }
+void dateChanged(ProgramWindow& w, int) {
+  w.dateChangedRedraw();
+}
+void patternsRedraw(ProgramWindow& w, int) {
+  w.patternsRedraw();
+}
+void skippingRedraw(ProgramWindow& w, int) {
+  w.skippingRedraw();
+}
+void entryClick(ProgramWindow& w, int) {
+  w.entryClickRedraw();
+}
 
-// The framework's own destroy handling (ending the loop for the main window) is the window system's.
-void destroy(ProgramWindow& w, int) { w.MainPicture = nullptr; }
+// The framework's own destroy handling (ending the loop for the main window) is the window
+// system's.
+void destroy(ProgramWindow& w, int) {
+  w.MainPicture = nullptr;
+}
 
 std::vector<CommandEntry> buildTable() {
   std::vector<CommandEntry> t;

@@ -8,13 +8,17 @@ namespace tessaril {
 ProgramWindow::ProgramWindow(AnalyzerApplication& app, ProgramWindow* parent, std::string caption)
     : Window(app.windows(), parent, std::move(caption)), app_(app) {}
 
-AppState& ProgramWindow::state() const { return app_.state(); }
+AppState& ProgramWindow::state() const {
+  return app_.state();
+}
 
 void ProgramWindow::command(int id) {
   if (ownCommand(id)) return;
   DispatchCommand(*this, CommandKind::Button, id);
 }
 
-void ProgramWindow::destroyed() { DispatchCommand(*this, CommandKind::Message, WM_DESTROY); }
+void ProgramWindow::destroyed() {
+  DispatchCommand(*this, CommandKind::Message, WM_DESTROY);
+}
 
 }  // namespace tessaril

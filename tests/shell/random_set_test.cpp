@@ -53,7 +53,9 @@ TEST(DrawRandomSet, SixDifferentNumbersAndDuplicatesDrawnAgain) {
       setsWithDuplicates += used > 6;
       std::set<int> distinct(state.RandomSet.begin(), state.RandomSet.end());
       ASSERT_EQ(distinct.size(), 6u);
-      for (int k = 0; k < 6; ++k) ASSERT_EQ(state.RandomSet[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(state.RandomSet[static_cast<std::size_t>(k)],
+                  expected[static_cast<std::size_t>(k)]);
     }
   }
   EXPECT_GT(setsWithDuplicates, 0);  // the rejection path was exercised

@@ -23,7 +23,7 @@ struct ButtonRow {
 
 struct ScreenRow {
   int state;
-  int opener;  // main-window button, or 0 for a second-level screen opened by 1020
+  int opener;      // main-window button, or 0 for a second-level screen opened by 1020
   int dateScreen;  // for a second-level screen: the main-window button of its date screen
   std::string caption;
   std::string menu;
@@ -31,10 +31,12 @@ struct ScreenRow {
   std::vector<ButtonRow> buttons;
 };
 
-Rect r(int x, int y, int w, int h) { return Rect::fromSize(x, y, w, h); }
+Rect r(int x, int y, int w, int h) {
+  return Rect::fromSize(x, y, w, h);
+}
 
 std::vector<ButtonRow> periodButtons() {
-  return {{717, "2 Years", r(7, 395, 104, 40)},  {718, "1 Year", r(111, 395, 104, 40)},
+  return {{717, "2 Years", r(7, 395, 104, 40)},    {718, "1 Year", r(111, 395, 104, 40)},
           {719, "6 Months", r(215, 395, 104, 40)}, {720, "3 Months", r(319, 395, 104, 40)},
           {721, "6 Weeks", r(423, 395, 104, 40)},  {1013, "Exit", r(527, 395, 105, 40)}};
 }
@@ -53,7 +55,12 @@ std::vector<ButtonRow> dateButtons(const std::string& view) {
 const std::vector<ScreenRow>& screens() {
   static const std::vector<ScreenRow> rows = {
       {1, 1000, 0, "Frequency Analyzer", "MENU1", 109, periodButtons()},
-      {2, 1001, 0, "Regression Analyzer", "MENU2", 110,
+      {2,
+       1001,
+       0,
+       "Regression Analyzer",
+       "MENU2",
+       110,
        {{1015, "Number DOWN", r(7, 395, 208, 40)},
         {1016, "Number UP", r(215, 395, 208, 40)},
         {1013, "Exit", r(423, 395, 209, 40)}}},
@@ -61,7 +68,12 @@ const std::vector<ScreenRow>& screens() {
       {4, 1003, 0, "'OVERDUE' Chart", "MENU4", 112, {{1013, "Exit", r(7, 395, 625, 40)}}},
       {5, 1004, 0, "Frequency Chart - Select Date", "MENU5", 1131, dateButtons("View Chart")},
       {6, 1005, 0, "Patterns", "MENU6", 114, {{1013, "Exit", r(7, 395, 625, 40)}}},
-      {7, 1006, 0, "Enter New or Change Old Data - Select Date", "MENU7", 1151,
+      {7,
+       1006,
+       0,
+       "Enter New or Change Old Data - Select Date",
+       "MENU7",
+       1151,
        {{1020, "Enter/Change Data", r(318, 310, 310, 60)},
         {1013, "Exit", r(318, 370, 310, 60)},
         {1021, "1 Draw Back", r(10, 310, 150, 40)},
@@ -70,19 +82,39 @@ const std::vector<ScreenRow>& screens() {
         {1024, "8 Draws Ahead", r(160, 350, 150, 40)},
         {1026, "Last Entered Draw", r(10, 390, 300, 40)}}},
       {8, 1007, 0, "Archives - Trend Graph Select Date", "MENU8", 1161, dateButtons("View Graph")},
-      {9, 1008, 0, "Skipping Habit Table", "MENU9", 117,
+      {9,
+       1008,
+       0,
+       "Skipping Habit Table",
+       "MENU9",
+       117,
        {{1015, "Number DN", r(7, 395, 208, 40)},
         {1016, "Number UP", r(215, 395, 208, 40)},
         {1013, "Exit", r(423, 395, 209, 40)}}},
-      {10, 1009, 0, "Random Numbers Generator", "MENU0", 118,
+      {10,
+       1009,
+       0,
+       "Random Numbers Generator",
+       "MENU0",
+       118,
        {{1019, "Generate New Random Numbers", r(7, 386, 410, 50)},
         {1013, "Exit", r(417, 386, 215, 50)}}},
       {11, 0, 1004, "Frequency Chart", "MENU_1", 1132, {{1017, "Exit", r(383, 396, 250, 40)}}},
-      {12, 0, 1007, "Trend Graph", "MENU_2", 1162,
+      {12,
+       0,
+       1007,
+       "Trend Graph",
+       "MENU_2",
+       1162,
        {{1015, "Number DN", r(7, 395, 208, 40)},
         {1016, "Number UP", r(215, 395, 208, 40)},
         {1017, "Exit", r(423, 395, 209, 40)}}},
-      {13, 0, 1006, "Enter New Data", "MENU_3", 1152,
+      {13,
+       0,
+       1006,
+       "Enter New Data",
+       "MENU_3",
+       1152,
        {{1000, "Save New Data and Exit", r(353, 140, 279, 80)},
         {1017, "Exit without Saving", r(353, 356, 279, 80)}}},
   };
@@ -347,8 +379,8 @@ TEST(Help, EveryHelpItemOpensItsDialogOverTheWindowThatHandledIt) {
     EXPECT_EQ(t.dialogs().shown.back().parent, &t.main());
   }
   const std::map<int, std::string> screenHelp = {
-      {1, "DIALOG_1"},  {2, "DIALOG_2"},  {3, "DIALOG_3"},  {4, "DIALOG_4"},  {5, "DIALOG_5A"},
-      {6, "DIALOG_6"},  {7, "DIALOG_7A"}, {8, "DIALOG_8A"}, {9, "DIALOG_9"},  {10, "DIALOG_0"},
+      {1, "DIALOG_1"},   {2, "DIALOG_2"},   {3, "DIALOG_3"},  {4, "DIALOG_4"}, {5, "DIALOG_5A"},
+      {6, "DIALOG_6"},   {7, "DIALOG_7A"},  {8, "DIALOG_8A"}, {9, "DIALOG_9"}, {10, "DIALOG_0"},
       {11, "DIALOG_5B"}, {12, "DIALOG_8B"}, {13, "DIALOG_7B"}};
   for (const ScreenRow& row : screens()) {
     TestApp s;
