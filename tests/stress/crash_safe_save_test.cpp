@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -59,6 +60,15 @@ TEST(CrashSafeSave, KilledSavesLeaveTheOldOrTheNewHistory) {
   const QString path = dir.filePath("draws.csv");
   ASSERT_EQ(HistoryStore(path).save(h.a), "");
 
+  // Kill moments spread over a few saves' time, however fast this build saves.
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(HistoryStore(dir.filePath("timing.csv")).save(h.b), "");
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - started) /
+                       4;
+  ASSERT_TRUE(QFile::remove(dir.filePath("timing.csv")));
+  std::uniform_int_distribution<long> killDelay(0, 3 * oneSave.count() + 100);
+
   std::mt19937 rng(8128);
   constexpr int kKills = 200;
   int sawA = 0;
@@ -82,7 +92,7 @@ TEST(CrashSafeSave, KilledSavesLeaveTheOldOrTheNewHistory) {
     char first = 0;
     ASSERT_EQ(read(ready[0], &first, 1), 1) << "the saving child ended before its first save";
     ++savesCompleted;
-    usleep(std::uniform_int_distribution<unsigned>(0, 4000)(rng));
+    usleep(static_cast<useconds_t>(killDelay(rng)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -325,7 +325,11 @@ TEST_P(RandomSession, InvariantsHoldAfterEveryEvent) {
 // Two sessions on a store that always saves, two on one that fails now and then.
 INSTANTIATE_TEST_SUITE_P(Sessions, RandomSession,
                          ::testing::Values(SessionCase{20240611, 0}, SessionCase{77, 0},
-                                           SessionCase{424242, 3}, SessionCase{9001, 5}));
+                                           SessionCase{424242, 3}, SessionCase{9001, 5}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) {
+                           return "Seed" + std::to_string(info.param.seed) +
+                                  (info.param.failOneIn > 0 ? "FailingSaves" : "");
+                         });
 
 }  // namespace
 }  // namespace tessaril::testing
