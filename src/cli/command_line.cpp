@@ -15,6 +15,7 @@
 #include "cli/screen_render.h"
 #include "history/history_csv.h"
 #include "history/history_store.h"
+#include "platform/qt/single_instance.h"
 #include "shell/random_set.h"
 
 #ifndef TESSARIL_VERSION
@@ -78,6 +79,14 @@ int importHistory(const ParsedArgs& args, std::ostream& out, std::ostream& err) 
   // Read first for the count; the store validates again and refuses on its own as well.
   const HistoryReadResult read = readHistoryFile(args.target);
   if (!read.history) return fail(err, read.error);
+  // A running desktop program would save its own history over the imported one at its next
+  // entry; holding its lock also keeps one from starting while the file is replaced.
+  SingleInstance instance;
+  if (!instance.acquire()) {
+    return fail(err,
+                "the desktop program is running; close it first, so that it cannot save "
+                "over the imported history");
+  }
   HistoryStore store(HistoryStore::defaultFilePath());
   const bool hadFile = QFile::exists(store.filePath());
   const std::string error = store.importFile(args.target);
@@ -126,7 +135,7 @@ QtMessageHandler qtDefaultHandler = nullptr;
 
 // The command line promises one line on standard error for an error and none otherwise; Qt's
 // own warnings (a missing runtime folder, font set-up) would break that, so only its critical
-// and fatal messages get through.
+// and fatal messages get through. The desktop program keeps Qt's usual messages.
 void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg) qtDefaultHandler(type, context, message);
 }
@@ -139,10 +148,10 @@ int runCommandLine(int argc, char** argv) {
   if (parsed.ok() && parsed.command == CliCommand::Desktop) {
     return runDesktop(argc, argv, parsed.history);
   }
+  qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
   if (parsed.ok() && parsed.command == CliCommand::Render) {
     // A picture needs no display; an offscreen platform also keeps a window from flashing up.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
     // Qt sees only the program name: the arguments are ours, not Qt's.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

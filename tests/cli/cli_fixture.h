@@ -44,6 +44,11 @@ class CliTest : public ::testing::Test {
     qtApp();
     ASSERT_TRUE(home_.isValid());
     qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    // The runtime folder holds the desktop program's lock, which import takes too.
+    ASSERT_TRUE(QDir(home_.path()).mkdir("run"));
+    QFile::setPermissions(runtimeDir(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
     QCoreApplication::setApplicationName("tessaril");
     ASSERT_TRUE(storedPath().startsWith(home_.path()));
   }
@@ -61,6 +66,7 @@ class CliTest : public ::testing::Test {
   std::string path(const std::string& name) const {
     return (home_.path() + "/" + name.c_str()).toStdString();
   }
+  QString runtimeDir() const { return home_.path() + "/run"; }
   QString storedPath() const { return HistoryStore::defaultFilePath(); }
 
   static void writeFile(const std::string& file, const std::string& text) {

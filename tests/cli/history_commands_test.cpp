@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
+#include "platform/qt/single_instance.h"
 
 namespace tessaril::testing {
 namespace {
@@ -62,6 +63,17 @@ TEST_F(HistoryCommands, BrokenImportLeavesTheStoredFileUntouched) {
 
   EXPECT_TRUE(IsCliError(run({"import", path("missing.csv")})));
   EXPECT_EQ(readFile(storedPath()), before);
+}
+
+TEST_F(HistoryCommands, ImportWaitsForTheDesktopProgramToClose) {
+  const std::string good = path("good.csv");
+  writeFile(good, fixtureCsv(300));
+  SingleInstance desktop;  // as a running desktop program holds it
+  ASSERT_TRUE(desktop.acquire());
+  const CliRun r = run({"import", good});
+  EXPECT_TRUE(IsCliError(r));
+  EXPECT_NE(r.err.find("the desktop program is running"), std::string::npos) << r.err;
+  EXPECT_FALSE(QFile::exists(storedPath()));
 }
 
 TEST_F(HistoryCommands, ErrorsWriteNothing) {

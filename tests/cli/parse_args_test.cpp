@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "cli/parsed_args.h"
 
 namespace tessaril {
@@ -56,6 +58,10 @@ TEST(ParseArgs, EveryKindAndScreenIsAccepted) {
 struct BadArgs {
   std::vector<std::string> args;
   std::string error;
+
+  friend void PrintTo(const BadArgs& b, std::ostream* os) {
+    for (const std::string& a : b.args) *os << "'" << a << "' ";
+  }
 };
 
 class ParseArgsError : public ::testing::TestWithParam<BadArgs> {};
