@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each on its seed corpus (tests/fuzz/corpus/).
+# Fails when a fuzzer finds a crash; the input that crashed is kept under build-fuzz/findings/.
+# FUZZ_SECONDS sets the time per target (60 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+jobs=$(nproc)
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIL_FUZZ=ON \
+  -DTESSARIL_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz -j"$jobs" --target fuzz_history_csv fuzz_parse_args
+
+status=0
+for target in history_csv parse_args; do
+  # New inputs go to a scratch folder, so the committed seeds stay as they are.
+  work=build-fuzz/corpus/$target
+  findings=build-fuzz/findings/$target
+  mkdir -p "$work" "$findings"
+  echo "== fuzz_$target for ${seconds}s"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$work" "tests/fuzz/corpus/$target"; then
+    echo "fuzz_$target found a crash; the input is in $findings" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,33 @@
+// Any bytes as a history file: either a clear error naming the file and line, or a history that
+// keeps its invariants and writes back to the same history.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "history/history_csv.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const tessaril::HistoryReadResult result = tessaril::readHistoryCsv(text, "fuzz.csv");
+  if (!result.history) {
+    require(result.error.starts_with("fuzz.csv:"));
+    return 0;
+  }
+  require(result.error.empty());
+  const tessaril::DrawHistory& history = *result.history;
+  require(history.invariantsHold());
+  require(history.archiveSize() >= tessaril::kMinHistoryDraws);
+  const tessaril::HistoryReadResult again =
+      tessaril::readHistoryCsv(tessaril::writeHistoryCsv(history), "again.csv");
+  require(again.history && *again.history == history);
+  return 0;
+}
