@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/qt/canvas_view.h"
+#include "platform/qt/first_paint_exit.h"
 #include "platform/qt/host_menu_bar.h"
 
 namespace tessaril {
@@ -76,6 +77,7 @@ QtHost::~QtHost() {
 
 void QtHost::show() {
   afterEvent();
+  exitAfterFirstPaintWhenAsked(*topLevel_);
   topLevel_->show();
 }
 

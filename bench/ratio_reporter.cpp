@@ -1,0 +1,53 @@
+#include "ratio_reporter.h"
+
+#include <cstdio>
+
+namespace tessaril::bench {
+namespace {
+
+void printRatio(const char* what, double value, double base, double target) {
+  if (base <= 0) return;
+  const double ratio = value / base;
+  std::printf("  %-44s %6.2f  (target <= %.1f)%s\n", what, ratio, target,
+              ratio <= target ? "" : "  MISSED");
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs) {
+    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+    const std::string name = run.benchmark_name();
+    nanoseconds_[name] =
+        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
+      peakMemory_[name] = it->second.value;
+    }
+  }
+}
+
+void RatioReporter::Finalize() {
+  ConsoleReporter::Finalize();
+  std::printf("\nRatios\n");
+  for (const auto& [name, ns] : nanoseconds_) {
+    if (!name.starts_with("BM_Paint/") || !nanoseconds_.contains("BM_CanvasFill")) continue;
+    printRatio((name + " / BM_CanvasFill").c_str(), ns, nanoseconds_["BM_CanvasFill"], 2.0);
+  }
+  const std::string program = "BM_StartUp/tessaril";
+  const std::string bare = "BM_StartUp/bare_qt_window";
+  for (const auto& [name, ns] : nanoseconds_) {
+    if (!name.starts_with(program)) continue;
+    const std::string bareName = bare + name.substr(program.size());
+    if (nanoseconds_.contains(bareName)) {
+      printRatio("start-up, tessaril / bare Qt window", ns, nanoseconds_[bareName], 1.2);
+    }
+    if (peakMemory_.contains(name) && peakMemory_.contains(bareName)) {
+      printRatio("peak memory, tessaril / bare Qt window", peakMemory_[name], peakMemory_[bareName],
+                 1.2);
+    }
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace tessaril::bench

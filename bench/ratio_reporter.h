@@ -1,0 +1,23 @@
+// The console output of tessaril_bench followed by the ratios its targets are stated in: each
+// screen's paint against one full-canvas fill, start-up time and peak memory against the bare
+// Qt window.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace tessaril::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+
+ private:
+  std::map<std::string, double> nanoseconds_;  // mean real time per iteration, by name
+  std::map<std::string, double> peakMemory_;   // the peak_rss_MiB counter, by name
+};
+
+}  // namespace tessaril::bench

@@ -1,0 +1,75 @@
+// Each report kind with the command line's default selections, computed and laid out as text,
+// and reading the shipped history from its CSV file.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/parsed_args.h"
+#include "cli/reports.h"
+#include "history/history_csv.h"
+#include "history/recent_draws.h"
+
+namespace tessaril::bench {
+namespace {
+
+const std::string kShippedCsv = TESSARIL_SOURCE_DIR "/data/history.csv";
+
+void BM_Report(benchmark::State& state, std::string kind) {
+  const DrawHistory& history = DrawHistory::shipped();
+  HistoryState store;
+  BuildRecentDraws(store, history);
+  const ParsedArgs args = parseArgs({"report", kind});
+  const auto clock = [] { return TimeOfDay{12, 34, 56, 78}; };
+  for (auto _ : state) {
+    const ReportResult result = BuildReport(store, args, clock);
+    if (!result.report) {
+      state.SkipWithError(result.error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(FormatReport(*result.report, ReportFormat::Text));
+  }
+}
+
+void BM_LoadHistoryCsv(benchmark::State& state) {
+  std::ifstream in(kShippedCsv, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string csv = text.str();
+  for (auto _ : state) {
+    const HistoryReadResult read = readHistoryCsv(csv, kShippedCsv);
+    if (!read.history) {
+      state.SkipWithError(read.error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(read.history->archiveSize());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * csv.size()));
+}
+BENCHMARK(BM_LoadHistoryCsv)->Unit(benchmark::kMicrosecond);
+
+// From the file, as the program loads the stored history at start-up.
+void BM_LoadHistoryFile(benchmark::State& state) {
+  for (auto _ : state) {
+    const HistoryReadResult read = readHistoryFile(kShippedCsv);
+    if (!read.history) {
+      state.SkipWithError(read.error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(read.history->archiveSize());
+  }
+}
+BENCHMARK(BM_LoadHistoryFile)->Unit(benchmark::kMicrosecond);
+
+const bool kRegistered = [] {
+  for (const std::string_view kind : reportKinds()) {
+    benchmark::RegisterBenchmark(("BM_Report/" + std::string(kind)).c_str(), BM_Report,
+                                 std::string(kind))
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace tessaril::bench
