@@ -5,6 +5,7 @@
 #include "history/period_table.h"
 #include "shell/chart_furniture.h"
 #include "shell/drawing_surface.h"
+#include "shell/screen_buttons.h"
 
 namespace tessaril {
 
@@ -38,12 +39,7 @@ FrequencyAnalysisWindow::FrequencyAnalysisWindow(AnalyzerApplication& app, Progr
                                                  const std::string& caption)
     : AnalysisWindow(app, parent, caption, 1, "MENU1") {
   state().TimePeriod = 1;
-  addButton(717, "2 Years", Rect::fromSize(7, 395, 104, 40));
-  addButton(718, "1 Year", Rect::fromSize(111, 395, 104, 40));
-  addButton(719, "6 Months", Rect::fromSize(215, 395, 104, 40));
-  addButton(720, "3 Months", Rect::fromSize(319, 395, 104, 40));
-  addButton(721, "6 Weeks", Rect::fromSize(423, 395, 104, 40));
-  addButton(1013, "Exit", Rect::fromSize(527, 395, 105, 40));
+  AddPeriodButtons(*this);
 }
 
 void FrequencyAnalysisWindow::paint(Canvas& dc) {

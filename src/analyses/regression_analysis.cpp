@@ -5,8 +5,10 @@
 
 #include "history/period_table.h"
 #include "shell/chart_furniture.h"
+#include "shell/command_ids.h"
 #include "shell/decimal_text.h"
 #include "shell/drawing_surface.h"
+#include "shell/screen_buttons.h"
 
 namespace tessaril {
 
@@ -97,9 +99,7 @@ RegressionAnalysisWindow::RegressionAnalysisWindow(AnalyzerApplication& app, Pro
                                                    const std::string& caption)
     : AnalysisWindow(app, parent, caption, 2, "MENU2") {
   state().TimePeriod = 1;
-  addButton(1015, "Number DOWN", Rect::fromSize(7, 395, 208, 40));
-  addButton(1016, "Number UP", Rect::fromSize(215, 395, 208, 40));
-  addButton(1013, "Exit", Rect::fromSize(423, 395, 209, 40));
+  AddNumberButtons(*this, "Number DOWN", cmd::kExitFirstLevel);
 }
 
 void RegressionAnalysisWindow::paint(Canvas& dc) {

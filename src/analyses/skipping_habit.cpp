@@ -6,6 +6,7 @@
 #include "history/period_table.h"
 #include "shell/command_ids.h"
 #include "shell/drawing_surface.h"
+#include "shell/screen_buttons.h"
 
 namespace tessaril {
 namespace {
@@ -80,9 +81,7 @@ SkipTable SkipHistogram(const HistoryState& store, int testedNumber, int timePer
 SkippingHabitWindow::SkippingHabitWindow(AnalyzerApplication& app, ProgramWindow& parent,
                                          const std::string& caption)
     : AnalysisWindow(app, parent, caption, 9, "MENU9") {
-  addButton(cmd::kNumberDown, "Number DN", Rect::fromSize(7, 395, 208, 40));
-  addButton(cmd::kNumberUp, "Number UP", Rect::fromSize(215, 395, 208, 40));
-  addButton(cmd::kExitFirstLevel, "Exit", Rect::fromSize(423, 395, 209, 40));
+  AddNumberButtons(*this, "Number DN", cmd::kExitFirstLevel);
   state().TimePeriod = 1;
 }
 

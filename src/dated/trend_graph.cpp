@@ -6,6 +6,7 @@
 #include "shell/application.h"
 #include "shell/command_ids.h"
 #include "shell/drawing_surface.h"
+#include "shell/screen_buttons.h"
 
 namespace tessaril {
 namespace {
@@ -56,9 +57,7 @@ TrendGraph ComputeTrendGraph(const HistoryState& store, int selectedDraw, int dr
 TrendGraphWindow::TrendGraphWindow(AnalyzerApplication& app, ProgramWindow& parent,
                                    const std::string& caption)
     : AnalysisWindow(app, parent, caption, 12, "MENU_2") {
-  addButton(cmd::kNumberDown, "Number DN", Rect::fromSize(7, 395, 208, 40));
-  addButton(cmd::kNumberUp, "Number UP", Rect::fromSize(215, 395, 208, 40));
-  addButton(cmd::kExitSecondLevel, "Exit", Rect::fromSize(423, 395, 209, 40));
+  AddNumberButtons(*this, "Number DN", cmd::kExitSecondLevel);
 }
 
 void TrendGraphWindow::paint(Canvas& dc) {
