@@ -42,11 +42,8 @@ ConjunctionAnalysis AnalyzeConjunction(const HistoryState& store, int testedNumb
     if (result.counts[i] > result.maxCount) result.maxCount = result.counts[i];
     if (result.counts[i] < result.minCount) result.minCount = result.counts[i];
   }
-  // All 41 counts equal and at least 1 leaves no spread; it is scaled as a spread of one.
-  const int spread = result.maxCount > result.minCount ? result.maxCount - result.minCount : 1;
-  result.barScale = static_cast<int>(std::trunc(317.0 / spread));
-  if (result.barScale == 0) result.barScale = 1;
-  result.labelStep = static_cast<int>(std::trunc(16.0 / result.barScale)) + 1;
+  result.barScale = WholePixelsPerUnit(317, result.maxCount - result.minCount);
+  result.labelStep = ScaleLabelStep(result.barScale);
   return result;
 }
 

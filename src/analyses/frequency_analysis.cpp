@@ -1,7 +1,5 @@
 #include "analyses/frequency_analysis.h"
 
-#include <cmath>
-
 #include "history/period_table.h"
 #include "shell/chart_furniture.h"
 #include "shell/drawing_surface.h"
@@ -26,12 +24,9 @@ FrequencyAnalysis AnalyzeFrequency(const HistoryState& store, int timePeriod) {
     if (result.counts[k] > result.highest) result.highest = result.counts[k];
     if (result.counts[k] < result.lowest) result.lowest = result.counts[k];
   }
-  // Equal counts for every number (only possible with histories holding empty draws) would
-  // leave no spread to divide by; they are scaled as a spread of one count.
-  const int spread = result.highest > result.lowest ? result.highest - result.lowest : 1;
-  result.pixelsPerCount = static_cast<int>(std::trunc(331.0 / spread));
-  if (result.pixelsPerCount == 0) result.pixelsPerCount = 1;
-  result.labelStep = static_cast<int>(std::trunc(16.0 / result.pixelsPerCount)) + 1;
+  // Equal counts for every number are only possible with histories holding empty draws.
+  result.pixelsPerCount = WholePixelsPerUnit(331, result.highest - result.lowest);
+  result.labelStep = ScaleLabelStep(result.pixelsPerCount);
   return result;
 }
 

@@ -36,10 +36,7 @@ OverdueChart AnalyzeOverdue(const HistoryState& store) {
     for (int j = 1; j <= 42; ++j) result.scores[j] -= result.low;
     result.low = 0;
   }
-  // Equal scores for all 42 numbers leave no range; they are scaled as a range of one.
-  const double range = result.high > result.low ? result.high - result.low : 1.0;
-  result.barScale = static_cast<int>(std::trunc(331.0 / range));
-  if (result.barScale == 0) result.barScale = 1;
+  result.barScale = WholePixelsPerUnit(331, result.high - result.low);
   for (int j = 1; j <= 42; ++j) {
     result.barHeights[j] =
         static_cast<int>(std::trunc(result.scores[j] * (result.barScale * 0.25))) * 4;

@@ -21,11 +21,9 @@ FrequencyChart AnalyzeFrequencyChart(const HistoryState& store, int selectedDraw
     if (result.counts[v] > result.max) result.max = result.counts[v];
     if (result.counts[v] < result.min) result.min = result.counts[v];
   }
-  // All 42 counts equal leaves no spread; it is scaled as a spread of one count.
-  const int spread = result.max > result.min ? result.max - result.min : 1;
-  result.scale = 331.0 / spread;
-  if (result.scale < 0.1) result.scale = 0.1;
-  result.step = static_cast<int>(std::trunc(16.0 / result.scale)) + 1;
+  // Unlike the period charts this scale keeps its fraction, down to a tenth of a pixel.
+  result.scale = std::max(PixelsPerUnit(331, result.max - result.min), 0.1);
+  result.step = ScaleLabelStep(result.scale);
   return result;
 }
 

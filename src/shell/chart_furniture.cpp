@@ -37,6 +37,19 @@ void DrawNumberLabels(Canvas& dc, Color colour, int highlighted, Color highlight
   }
 }
 
+double PixelsPerUnit(double height, double spread) {
+  return height / (spread > 0 ? spread : 1.0);
+}
+
+int WholePixelsPerUnit(double height, double spread) {
+  const int pixels = static_cast<int>(std::trunc(PixelsPerUnit(height, spread)));
+  return pixels == 0 ? 1 : pixels;
+}
+
+int ScaleLabelStep(double pixelsPerUnit) {
+  return static_cast<int>(std::trunc(16.0 / pixelsPerUnit)) + 1;
+}
+
 std::vector<ScaleTick> WalkScale(const ScaleWalk& walk) {
   std::vector<ScaleTick> ticks;
   // A step that does not advance would never end the walk.

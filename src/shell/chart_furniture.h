@@ -38,6 +38,14 @@ void DrawVerticalAxis(Canvas& dc);
 void DrawNumberLabels(Canvas& dc, Color colour, int highlighted = 0,
                       Color highlightColour = colors::kYellow);
 
+// Pixels per unit when a range of `spread` units is to fill `height` pixels. A spread of zero
+// (every value equal) would leave nothing to divide by; it is scaled as a spread of one.
+double PixelsPerUnit(double height, double spread);
+// The same in whole pixels, at least one, so that every unit of value still shows.
+int WholePixelsPerUnit(double height, double spread);
+// Every labelStep-th value is labelled, so that labels stand at least 16 pixels apart.
+int ScaleLabelStep(double pixelsPerUnit);
+
 // A value scale up the vertical axis: tick k stands Trunc(k x step) above the baseline (a running
 // real sum, truncated at each pass) and carries the value startValue + k.
 struct ScaleWalk {

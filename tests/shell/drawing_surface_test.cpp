@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/artwork.h"
+#include "shell/chart_furniture.h"
 
 namespace tessaril {
 namespace {
@@ -100,6 +101,26 @@ TEST(DrawingSurface, IconIsThirtyTwoSquare) {
   EXPECT_EQ(icon.width, 32);
   EXPECT_EQ(icon.height, 32);
   EXPECT_EQ(icon.pixels.size(), 32u * 32u);
+}
+
+TEST(ChartScale, NoSpreadFillsTheHeightAndAWideSpreadKeepsOnePixelPerUnit) {
+  struct Case {
+    double spread;
+    double pixels;
+    int whole;
+    int labelStep;
+  };
+  const Case cases[] = {{0, 331, 331, 1},
+                        {-2, 331, 331, 1},
+                        {3, 331.0 / 3, 110, 1},
+                        {30, 331.0 / 30, 11, 2},
+                        {400, 331.0 / 400, 1, 17}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(PixelsPerUnit(331, c.spread), c.pixels) << c.spread;
+    EXPECT_EQ(WholePixelsPerUnit(331, c.spread), c.whole) << c.spread;
+    EXPECT_EQ(ScaleLabelStep(c.whole), c.labelStep) << c.spread;
+  }
+  EXPECT_EQ(ScaleLabelStep(0.5), 33);  // a fractional scale labels more sparsely still
 }
 
 }  // namespace
