@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/bitmap_font.h"
@@ -101,6 +102,23 @@ void Canvas::lineTo(Point p) {
   const int steps = std::max(dx, dy);
   // A thin line stops short of its end point; a wide pen covers it.
   const int count = thin ? steps : steps + 1;
+  if (count == 0) return;
+
+  // A solid horizontal or vertical line is one rectangle: the union of its pixels, or of its pen
+  // squares. Frames, bars and axes are all such lines.
+  if (!dotted && (dx == 0 || dy == 0)) {
+    if (thin) {
+      const int left = sx > 0 || dx == 0 ? from.x : p.x + 1;
+      const int top = sy > 0 || dy == 0 ? from.y : p.y + 1;
+      fillRect(Rect{left, top, left + std::max(dx, 1), top + std::max(dy, 1)}, pen_.color);
+    } else {
+      const int half = w / 2;
+      fillRect(Rect{std::min(from.x, p.x) - half, std::min(from.y, p.y) - half,
+                    std::max(from.x, p.x) - half + w, std::max(from.y, p.y) - half + w},
+               pen_.color);
+    }
+    return;
+  }
 
   int x = from.x;
   int y = from.y;
@@ -139,10 +157,9 @@ void Canvas::fillRect(Rect r, Color c) {
   const Rect area = r.intersected(clip_);
   if (area.isEmpty()) return;
   const std::uint32_t argb = c.toArgb();
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = &pixels_[indexOf(area.left, y)];
-    for (int x = 0; x < area.width(); ++x) row[x] = argb;
-  }
+  const auto width = static_cast<std::size_t>(area.width());
+  for (int y = area.top; y < area.bottom; ++y)
+    std::fill_n(&pixels_[indexOf(area.left, y)], width, argb);
 }
 
 int Canvas::textWidth(std::string_view text) {
@@ -151,15 +168,21 @@ int Canvas::textWidth(std::string_view text) {
 
 void Canvas::textOut(Point topLeft, std::string_view text) {
   const Rect cell = Rect::fromSize(topLeft.x, topLeft.y, textWidth(text), kTextHeight);
-  if (cell.intersected(clip_).isEmpty()) return;
+  const Rect visible = cell.intersected(clip_);
+  if (visible.isEmpty()) return;
+  const std::uint32_t ink = text_.toArgb();
+  const std::uint32_t paper = background_.toArgb();
+  // Only the visible part of each glyph is walked, with the clip tested once per text.
   int x0 = topLeft.x;
   for (char ch : text) {
+    if (x0 >= visible.right) break;
     const auto c = static_cast<unsigned char>(ch);
     const int advance = font::advance(c);
-    for (int cy = 0; cy < kTextHeight; ++cy) {
-      for (int cx = 0; cx < advance; ++cx) {
-        plot(x0 + cx, topLeft.y + cy, font::lit(c, cx, cy) ? text_ : background_);
-      }
+    const int from = std::max(x0, visible.left);
+    const int to = std::min(x0 + advance, visible.right);
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      std::uint32_t* row = &pixels_[indexOf(0, y)];
+      for (int x = from; x < to; ++x) row[x] = font::lit(c, x - x0, y - topLeft.y) ? ink : paper;
     }
     x0 += advance;
   }
