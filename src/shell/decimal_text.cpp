@@ -13,10 +13,13 @@ namespace {
 // digits), so the rounding below sees the true digits rather than printf's own rounding.
 constexpr int kExactPlaces = 1100;
 
-// The magnitude's exact decimal expansion as integer digits and fractional digits.
-void exactDigits(double magnitude, std::string& integer, std::string& fraction) {
-  std::vector<char> buffer(kExactPlaces + 400);
-  std::snprintf(buffer.data(), buffer.size(), "%.*f", kExactPlaces, magnitude);
+// Places printed past the rounding digit: they settle the digits before them almost always.
+constexpr int kGuardPlaces = 24;
+
+// The magnitude printed with `places` fractional digits, as integer digits and fractional digits.
+void printDigits(double magnitude, int places, std::string& integer, std::string& fraction) {
+  std::vector<char> buffer(static_cast<std::size_t>(places) + 400);
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", places, magnitude);
   std::string text(buffer.data());
   const auto dot = text.find('.');
   integer = text.substr(0, dot);
@@ -44,7 +47,15 @@ std::string FixedDecimals(double value, int decimals) {
   const bool negative = value < 0;
   std::string integer;
   std::string fraction;
-  exactDigits(std::fabs(value), integer, fraction);
+  // printf rounds at its last place. A carry from that rounding reaches the digits up to the
+  // rounding digit only through a run of nines, which then print as zeros: so when any guard
+  // digit is non-zero the digits before them are the true ones, and only otherwise is the exact
+  // expansion needed.
+  const auto guard = static_cast<std::size_t>(decimals) + 1;
+  printDigits(std::fabs(value), decimals + 1 + kGuardPlaces, integer, fraction);
+  if (fraction.find_first_not_of('0', guard) == std::string::npos) {
+    printDigits(std::fabs(value), kExactPlaces, integer, fraction);
+  }
   fraction.resize(std::max<std::size_t>(fraction.size(), static_cast<std::size_t>(decimals) + 1),
                   '0');
 
