@@ -76,7 +76,7 @@ void BM_Paint(benchmark::State& state, Route route) {
   if (route.secondLevel) app.press(cmd::kOpenSecondLevel);
   Window& top = *app.windows().topmost();
   for (auto _ : state) {
-    top.invalidateAll(true);
+    top.invalidateAll(false);
     app.windows().runPendingPaints();
     benchmark::DoNotOptimize(top.canvas().pixel(320, 220));
   }

@@ -1,0 +1,187 @@
+// The fast paths of painting against plain reference versions on many random cases: straight
+// lines drawn as rectangles, text walked only where visible, and decimal texts rounded from a
+// short expansion. Each must give exactly what the plain version gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap_font.h"
+#include "platform/canvas.h"
+#include "shell/decimal_text.h"
+
+namespace tessaril {
+namespace {
+
+// Every point of the thin line, as the old platform steps it, with the pen's square at each.
+void referenceLine(Canvas& c, Point from, Point to, const Pen& pen) {
+  const int w = pen.width < 1 ? 1 : pen.width;
+  const bool thin = w == 1;
+  const bool dotted = thin && pen.style == PenStyle::Dot;
+  const int dx = std::abs(to.x - from.x);
+  const int dy = std::abs(to.y - from.y);
+  const int sx = from.x < to.x ? 1 : -1;
+  const int sy = from.y < to.y ? 1 : -1;
+  const int count = thin ? std::max(dx, dy) : std::max(dx, dy) + 1;
+  int x = from.x;
+  int y = from.y;
+  int err = dx - dy;
+  for (int i = 0; i < count; ++i) {
+    if (!dotted || i % 2 == 0) c.fillRect(Rect::fromSize(x - w / 2, y - w / 2, w, w), pen.color);
+    const int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void referenceText(Canvas& c, Point at, const std::string& text, Color ink, Color paper) {
+  int x0 = at.x;
+  for (const char ch : text) {
+    const auto code = static_cast<unsigned char>(ch);
+    for (int y = 0; y < Canvas::kTextHeight; ++y) {
+      for (int x = 0; x < font::advance(code); ++x) {
+        c.fillRect(Rect::fromSize(x0 + x, at.y + y, 1, 1), font::lit(code, x, y) ? ink : paper);
+      }
+    }
+    x0 += font::advance(code);
+  }
+}
+
+bool samePixels(const Canvas& a, const Canvas& b) {
+  return std::equal(a.bits(), a.bits() + Canvas::kWidth * Canvas::kHeight, b.bits());
+}
+
+Rect randomClip(std::mt19937& rng) {
+  std::uniform_int_distribution<int> x(-20, 660);
+  std::uniform_int_distribution<int> y(-20, 460);
+  if (rng() % 3 == 0) return Canvas::kBounds;
+  const int l = x(rng), t = y(rng);
+  return Rect{l, t, l + static_cast<int>(rng() % 400), t + static_cast<int>(rng() % 300)};
+}
+
+TEST(FastPaths, StraightAndSlantedLinesMatchThePointByPointWalk) {
+  std::mt19937 rng(31337);
+  std::uniform_int_distribution<int> x(-30, 670);
+  std::uniform_int_distribution<int> y(-30, 470);
+  for (int i = 0; i < 1500; ++i) {
+    Canvas fast;
+    Canvas reference;
+    const Rect clip = randomClip(rng);
+    fast.setClip(clip);
+    reference.setClip(clip);
+    const Pen pen{rng() % 4 == 0 ? PenStyle::Dot : PenStyle::Solid, static_cast<int>(rng() % 7),
+                  Color(static_cast<std::uint32_t>(rng() & 0xFFFFFF))};
+    const Point from{x(rng), y(rng)};
+    Point to{x(rng), y(rng)};
+    switch (rng() % 4) {
+      case 0:
+        to.y = from.y;
+        break;  // horizontal
+      case 1:
+        to.x = from.x;
+        break;  // vertical
+      case 2:
+        to = rng() % 2 ? from : Point{from.x + 1, from.y};
+        break;  // a point or one step
+      default:
+        break;  // slanted
+    }
+    fast.selectPen(pen);
+    fast.moveTo(from);
+    fast.lineTo(to);
+    referenceLine(reference, from, to, pen);
+    ASSERT_TRUE(samePixels(fast, reference))
+        << "line (" << from.x << "," << from.y << ")-(" << to.x << "," << to.y << ") width "
+        << pen.width << (pen.style == PenStyle::Dot ? " dotted" : "") << " clip (" << clip.left
+        << "," << clip.top << ")-(" << clip.right << "," << clip.bottom << ")";
+    EXPECT_EQ(fast.currentPosition(), to);
+  }
+}
+
+TEST(FastPaths, ClippedTextMatchesThePixelByPixelGlyphs) {
+  std::mt19937 rng(4711);
+  std::uniform_int_distribution<int> x(-80, 660);
+  std::uniform_int_distribution<int> y(-20, 450);
+  for (int i = 0; i < 800; ++i) {
+    Canvas fast;
+    Canvas reference;
+    const Rect clip = randomClip(rng);
+    fast.setClip(clip);
+    reference.setClip(clip);
+    std::string text;
+    for (std::size_t n = rng() % 12; n > 0; --n) text.push_back(static_cast<char>(rng() % 256));
+    const Color ink(static_cast<std::uint32_t>(rng() & 0xFFFFFF));
+    const Color paper(static_cast<std::uint32_t>(rng() & 0xFFFFFF));
+    const Point at{x(rng), y(rng)};
+    fast.setTextColor(ink);
+    fast.setBackgroundColor(paper);
+    fast.textOut(at, text);
+    referenceText(reference, at, text, ink, paper);
+    ASSERT_TRUE(samePixels(fast, reference))
+        << "text of " << text.size() << " characters at (" << at.x << "," << at.y << ")";
+  }
+}
+
+// Rounding half away from zero on the full exact expansion of the double.
+std::string referenceDecimals(double value, int decimals) {
+  std::vector<char> buffer(1500);
+  std::snprintf(buffer.data(), buffer.size(), "%.1100f", std::fabs(value));
+  std::string text(buffer.data());
+  const auto dot = text.find('.');
+  std::string digits = text.substr(0, dot) + text.substr(dot + 1, decimals);
+  if (text[dot + 1 + decimals] >= '5') {
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i];
+    }
+  }
+  const std::size_t whole = digits.size() - decimals;
+  std::string out = std::string(value < 0 ? "-" : "") + digits.substr(0, whole);
+  if (decimals > 0) out += "." + digits.substr(whole);
+  return out;
+}
+
+TEST(FastPaths, DecimalTextsMatchRoundingOnTheExactExpansion) {
+  std::mt19937_64 rng(2718);
+  std::vector<double> values{0.0,     -0.0,     0.5,       -0.5,      2.5,    0.125, 0.0625,
+                             14.285,  99.995,   -99.995,   9.9999999, 1e-300, 1e300, 123456789.0,
+                             0.00005, -0.00049, 1.0 / 3.0, 2.0 / 3.0, 100.0,  42.0};
+  // Values on and beside every kind of half: k + 5 / 10^(d+1), a few steps either way.
+  for (int d = 0; d <= 5; ++d) {
+    for (int k = 0; k < 40; ++k) {
+      const double half = (static_cast<double>(rng() % 100000) + 0.5) / std::pow(10.0, d);
+      double v = half;
+      for (int s = 0; s < 3; ++s) v = std::nextafter(v, 0.0);
+      for (int s = 0; s < 7; ++s, v = std::nextafter(v, 1e9)) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+    }
+  }
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 3000; ++i) values.push_back(unit(rng) * std::pow(10.0, rng() % 12));
+  // Exact binary fractions end early, so their guard digits are zeros.
+  for (int i = 0; i < 200; ++i) values.push_back(static_cast<double>(rng() % 4096) / 1024.0);
+
+  for (const double v : values) {
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+      ASSERT_EQ(FixedDecimals(v, decimals), referenceDecimals(v, decimals))
+          << "value " << v << " with " << decimals << " decimals";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessaril
