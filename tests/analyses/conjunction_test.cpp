@@ -8,20 +8,15 @@
 #include "platform/bitmap_font.h"
 #include "shell/chart_furniture.h"
 #include "support/app_fixture.h"
+#include "support/history_fixture.h"
 
 namespace tessaril {
 namespace {
 
+using testing::countColour;
+using testing::ringOf;
+using testing::Store;
 using testing::TestApp;
-
-constexpr DrawRecord kEmpty{};
-
-// A 208-draw history: RecentDraws row n = draws[n - 1]; the given draws are the newest.
-std::vector<DrawRecord> ringOf(const std::vector<DrawRecord>& newest) {
-  std::vector<DrawRecord> draws(208 - newest.size(), kEmpty);
-  draws.insert(draws.end(), newest.begin(), newest.end());
-  return draws;
-}
 
 // 1 drawn three times: with 2 every time, with 3 twice, with 4..7 once; 42 drawn once alone.
 std::vector<DrawRecord> smallConjunction() {
@@ -30,23 +25,6 @@ std::vector<DrawRecord> smallConjunction() {
                  {9, 10, 11, 12, 13, 14},
                  {42, 0, 0, 0, 0, 0},
                  {0, 0, 0, 0, 2, 1}});
-}
-
-struct Store {
-  explicit Store(const std::vector<DrawRecord>& draws) : history(DrawHistory::fromDraws(draws)) {
-    BuildRecentDraws(state, history);
-  }
-  Store(const Store&) = delete;
-  DrawHistory history;
-  HistoryState state;
-};
-
-int countColour(TestApp& app, Rect r, Color c) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) n += app.pixel(x, y) == c;
-  }
-  return n;
 }
 
 TEST(ConjunctionAnalysis, CountsTheOtherNumbersOfTheDrawsHoldingTheNumber) {
@@ -142,15 +120,12 @@ TEST_F(ConjunctionScreen, ClickedNumberSurvivesAPeriodButton) {
 TEST_F(ConjunctionScreen, TestedNumberHasAYellowLabelAndNoBar) {
   app.click(60, 200);  // number 1
   // Label of 1: a space, then "1" under it, yellow; the label of 2 is dark red.
-  const int digit = NumberLabelX(1);
-  EXPECT_GT(countColour(app, Rect::fromSize(digit, 376, font::advance('1'), 16), colors::kYellow),
-            0);
-  EXPECT_EQ(countColour(app, Rect::fromSize(NumberLabelX(2), 376, font::advance('2'), 16),
-                        colors::kYellow),
-            0);
-  EXPECT_GT(countColour(app, Rect::fromSize(NumberLabelX(2), 376, font::advance('2'), 16),
-                        colors::kDarkRed),
-            0);
+  const Canvas& screen = app.top()->canvas();
+  const Rect digitOf1 = Rect::fromSize(NumberLabelX(1), 376, font::advance('1'), 16);
+  const Rect digitOf2 = Rect::fromSize(NumberLabelX(2), 376, font::advance('2'), 16);
+  EXPECT_GT(countColour(screen, digitOf1, colors::kYellow), 0);
+  EXPECT_EQ(countColour(screen, digitOf2, colors::kYellow), 0);
+  EXPECT_GT(countColour(screen, digitOf2, colors::kDarkRed), 0);
   EXPECT_EQ(app.pixel(BarX(1), 354), colors::kLightGrey);
   EXPECT_EQ(app.pixel(BarX(1), 200), colors::kLightGrey);
   // 2 is the highest count: three steps of 105 up to y 40, with its leader from x 44.
@@ -171,9 +146,9 @@ TEST_F(ConjunctionScreen, DrawnOnceWritesTimeAndOtherwiseTimes) {
   const int s = 590 + font::textWidth("Time");
   const Rect sCell = Rect::fromSize(s, 5, font::advance('s'), 16);
   app.click(13 * 42 + 50, 200);  // 42, drawn once
-  EXPECT_EQ(countColour(app, sCell, colors::kPurple), 0);
+  EXPECT_EQ(countColour(app.top()->canvas(), sCell, colors::kPurple), 0);
   app.click(60, 200);  // 1, drawn three times
-  EXPECT_GT(countColour(app, sCell, colors::kPurple), 0);
+  EXPECT_GT(countColour(app.top()->canvas(), sCell, colors::kPurple), 0);
 }
 
 TEST(ConjunctionAnalysis, ShippedHistoryNumberOneOverTwoYears) {
@@ -194,7 +169,8 @@ TEST(ConjunctionAnalysis, ShippedHistoryNumberOneOverTwoYears) {
   EXPECT_EQ(labelTops, (std::vector<int>{284, 221, 158, 95, 32}));
   // Labels in purple at those heights and at 348 for the lowest count.
   for (int top : {284, 221, 158, 95, 32, 348}) {
-    EXPECT_GT(countColour(app, Rect::fromSize(8, top, 24, 16), colors::kPurple), 0) << top;
+    EXPECT_GT(countColour(app.top()->canvas(), Rect::fromSize(8, top, 24, 16), colors::kPurple), 0)
+        << top;
   }
   // The bar of 18 reaches y 40.
   EXPECT_EQ(app.pixel(BarX(18), 40), colors::kDarkBlue);

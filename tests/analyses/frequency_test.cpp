@@ -8,32 +8,17 @@
 #include "shell/analysis_window.h"
 #include "shell/chart_furniture.h"
 #include "support/app_fixture.h"
+#include "support/history_fixture.h"
 
 namespace tessaril {
 namespace {
 
+using testing::everyNumberOnce;
+using testing::ringOf;
+using testing::Store;
 using testing::TestApp;
 
 constexpr DrawRecord kEmpty{};
-
-// Seven draws that hold every number once.
-std::vector<DrawRecord> everyNumberOnce() {
-  std::vector<DrawRecord> rows;
-  for (int r = 0; r < 7; ++r) {
-    DrawRecord d{};
-    for (int c = 0; c < 6; ++c)
-      d[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(6 * r + c + 1);
-    rows.push_back(d);
-  }
-  return rows;
-}
-
-// A 208-draw history, so that RecentDraws row n is draws[n - 1]; rows not given are empty.
-std::vector<DrawRecord> ringOf(const std::vector<DrawRecord>& newest) {
-  std::vector<DrawRecord> draws(208 - newest.size(), kEmpty);
-  draws.insert(draws.end(), newest.begin(), newest.end());
-  return draws;
-}
 
 // The latest twelve draws: 1..30 twice, 31..42 once; a spread of one count.
 std::vector<DrawRecord> spreadOfOne() {
@@ -41,15 +26,6 @@ std::vector<DrawRecord> spreadOfOne() {
   for (int r = 0; r < 5; ++r) rows.push_back(everyNumberOnce()[static_cast<std::size_t>(r)]);
   return ringOf(rows);
 }
-
-struct Store {
-  explicit Store(const std::vector<DrawRecord>& draws) : history(DrawHistory::fromDraws(draws)) {
-    BuildRecentDraws(state, history);
-  }
-  Store(const Store&) = delete;
-  DrawHistory history;
-  HistoryState state;
-};
 
 TEST(FrequencyAnalysis, SpreadOfOneGivesTheFullHeightAndASingleLabel) {
   const Store s(spreadOfOne());

@@ -7,22 +7,16 @@
 #include "history/recent_draws.h"
 #include "shell/chart_furniture.h"
 #include "support/app_fixture.h"
+#include "support/history_fixture.h"
 
 namespace tessaril {
 namespace {
 
+using testing::everyNumberOnce;
+using testing::Store;
 using testing::TestApp;
 
 constexpr DrawRecord kEmpty{};
-
-struct Store {
-  explicit Store(const std::vector<DrawRecord>& draws) : history(DrawHistory::fromDraws(draws)) {
-    BuildRecentDraws(state, history);
-  }
-  Store(const Store&) = delete;
-  DrawHistory history;
-  HistoryState state;
-};
 
 // A 208-draw history (RecentDraws row n = draws[n - 1]) of empty draws but for one row.
 std::vector<DrawRecord> oneDrawAtRow(int row, DrawRecord numbers) {
@@ -34,15 +28,11 @@ std::vector<DrawRecord> oneDrawAtRow(int row, DrawRecord numbers) {
 // Each band filled with `covers` runs of seven draws holding every number once, then empty draws.
 std::vector<DrawRecord> evenBands(const int (&covers)[5]) {
   const int bandRows[5] = {104, 52, 26, 14, 12};
+  const std::vector<DrawRecord> week = everyNumberOnce();
   std::vector<DrawRecord> draws;
   for (int b = 0; b < 5; ++b) {
     for (int i = 0; i < bandRows[b]; ++i) {
-      DrawRecord d{};
-      if (i < 7 * covers[b]) {
-        for (int c = 0; c < 6; ++c)
-          d[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(6 * (i % 7) + c + 1);
-      }
-      draws.push_back(d);
+      draws.push_back(i < 7 * covers[b] ? week[static_cast<std::size_t>(i % 7)] : DrawRecord{});
     }
   }
   return draws;

@@ -6,10 +6,12 @@
 #include "history/draw_history.h"
 #include "history/recent_draws.h"
 #include "support/app_fixture.h"
+#include "support/history_fixture.h"
 
 namespace tessaril {
 namespace {
 
+using testing::Store;
 using testing::TestApp;
 
 constexpr DrawRecord kOther{20, 21, 22, 23, 24, 25};
@@ -21,15 +23,6 @@ std::vector<DrawRecord> fiveInRows(const std::vector<int>& rows) {
   for (int row : rows) draws[static_cast<std::size_t>(row - 1)] = kWithFive;
   return draws;
 }
-
-struct Store {
-  explicit Store(const std::vector<DrawRecord>& draws) : history(DrawHistory::fromDraws(draws)) {
-    BuildRecentDraws(state, history);
-  }
-  Store(const Store&) = delete;
-  DrawHistory history;
-  HistoryState state;
-};
 
 TEST(RegressionAnalysis, NumberDrawnOnlyInTheLatestDrawRisesInEveryPeriod) {
   const Store s(fiveInRows({208}));

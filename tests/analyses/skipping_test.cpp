@@ -8,9 +8,12 @@
 #include "history/recent_draws.h"
 #include "shell/command_ids.h"
 #include "support/app_fixture.h"
+#include "support/history_fixture.h"
 
 namespace tessaril {
 namespace {
+
+using testing::countColour;
 
 constexpr DrawRecord kFiller{1, 2, 3, 4, 5, 6};
 constexpr DrawRecord kEmpty{0, 0, 0, 0, 0, 0};
@@ -133,14 +136,6 @@ TEST(SkipHistogram, ShippedHistoryFigures) {
 }
 
 // --- The screen ---
-
-int countColour(const Canvas& c, Rect r, Color colour) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) n += c.pixel(x, y) == colour ? 1 : 0;
-  }
-  return n;
-}
 
 // Number 14 with gap 0 (and more) in the latest draws, number 15 never drawn.
 DrawHistory skipFixture() {

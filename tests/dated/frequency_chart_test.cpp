@@ -8,42 +8,24 @@
 #include "history/recent_draws.h"
 #include "shell/chart_furniture.h"
 #include "support/app_fixture.h"
+#include "support/history_fixture.h"
 
 namespace tessaril {
 namespace {
 
+using testing::countColour;
+using testing::everyNumberOnce;
+using testing::Store;
 using testing::TestApp;
-
-struct Store {
-  explicit Store(const std::vector<DrawRecord>& draws) : history(DrawHistory::fromDraws(draws)) {
-    BuildRecentDraws(state, history);
-  }
-  Store(const Store&) = delete;
-  DrawHistory history;
-  HistoryState state;
-};
 
 // The first draw of the real history, then draws covering 1..42 once per seven, an empty draw,
 // and filler.
 std::vector<DrawRecord> archiveFixture() {
   std::vector<DrawRecord> draws{{14, 24, 25, 28, 31, 36}};
-  for (int r = 0; r < 7; ++r) {
-    DrawRecord d{};
-    for (int c = 0; c < 6; ++c)
-      d[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(6 * r + c + 1);
-    draws.push_back(d);
-  }
+  for (const DrawRecord& d : everyNumberOnce()) draws.push_back(d);
   draws.push_back(DrawRecord{});
   while (draws.size() < 220) draws.push_back({1, 2, 3, 4, 5, 6});
   return draws;
-}
-
-int countColour(TestApp& app, Rect r, Color c) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) n += app.pixel(x, y) == c;
-  }
-  return n;
 }
 
 TEST(FrequencyChart, FirstDrawOnlyFillsTheChartWithOneCount) {
@@ -116,10 +98,10 @@ TEST_F(FrequencyChartScreen, SixBarsReachTheTopAndTheRestAreStubs) {
   EXPECT_EQ(app.pixel(43, 356), colors::kGreen);  // no leader for a stub
   // The long tick at 24 and the labels 1 at (3, 16) and 0 at (3, 355), purple.
   EXPECT_EQ(app.pixel(35, 24), colors::kPurple);
-  EXPECT_GT(countColour(app, Rect::fromSize(3, 16, 32, 16), colors::kPurple), 0);
-  EXPECT_GT(countColour(app, Rect::fromSize(3, 355, 32, 16), colors::kPurple), 0);
+  EXPECT_GT(countColour(app.top()->canvas(), Rect::fromSize(3, 16, 32, 16), colors::kPurple), 0);
+  EXPECT_GT(countColour(app.top()->canvas(), Rect::fromSize(3, 355, 32, 16), colors::kPurple), 0);
   // The fixed texts: the first date in blue.
-  EXPECT_GT(countColour(app, Rect::fromSize(51, 395, 100, 16), colors::kBlue), 0);
+  EXPECT_GT(countColour(app.top()->canvas(), Rect::fromSize(51, 395, 100, 16), colors::kBlue), 0);
 }
 
 TEST(FrequencyChart, ShippedHistoryFigures) {
