@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/bitmap_font.h"
@@ -17,6 +18,30 @@ std::size_t indexOf(int x, int y) {
 // Pens thinner than one pixel draw as one pixel; a dotted pattern exists only for width 1.
 int effectiveWidth(const Pen& pen) {
   return pen.width < 1 ? 1 : pen.width;
+}
+
+// The font's glyphs as one bit mask per row, read from the font once: text is most of what a
+// screen paints after its frame. Bits past 31 are never lit.
+struct GlyphMasks {
+  std::array<std::array<std::uint32_t, Canvas::kTextHeight>, 256> rows{};
+  std::array<int, 256> advance{};
+};
+
+const GlyphMasks& glyphMasks() {
+  static const GlyphMasks masks = [] {
+    GlyphMasks m;
+    for (std::size_t c = 0; c < 256; ++c) {
+      const auto code = static_cast<unsigned char>(c);
+      m.advance[c] = font::advance(code);
+      for (int y = 0; y < Canvas::kTextHeight; ++y) {
+        for (int x = 0; x < std::min(m.advance[c], 32); ++x) {
+          if (font::lit(code, x, y)) m.rows[c][static_cast<std::size_t>(y)] |= 1u << x;
+        }
+      }
+    }
+    return m;
+  }();
+  return masks;
 }
 
 }  // namespace
@@ -172,17 +197,22 @@ void Canvas::textOut(Point topLeft, std::string_view text) {
   if (visible.isEmpty()) return;
   const std::uint32_t ink = text_.toArgb();
   const std::uint32_t paper = background_.toArgb();
+  const GlyphMasks& glyphs = glyphMasks();
   // Only the visible part of each glyph is walked, with the clip tested once per text.
   int x0 = topLeft.x;
   for (char ch : text) {
     if (x0 >= visible.right) break;
     const auto c = static_cast<unsigned char>(ch);
-    const int advance = font::advance(c);
+    const int advance = glyphs.advance[c];
     const int from = std::max(x0, visible.left);
     const int to = std::min(x0 + advance, visible.right);
     for (int y = visible.top; y < visible.bottom; ++y) {
+      const std::uint32_t mask = glyphs.rows[c][static_cast<std::size_t>(y - topLeft.y)];
       std::uint32_t* row = &pixels_[indexOf(0, y)];
-      for (int x = from; x < to; ++x) row[x] = font::lit(c, x - x0, y - topLeft.y) ? ink : paper;
+      for (int x = from; x < to; ++x) {
+        const int bit = x - x0;
+        row[x] = bit < 32 && ((mask >> bit) & 1u) ? ink : paper;
+      }
     }
     x0 += advance;
   }
