@@ -148,8 +148,27 @@ void Canvas::lineTo(Point p) {
   int x = from.x;
   int y = from.y;
   int err = dx - dy;
+  // A wide pen's squares along the major axis merge into one rectangle per run of points that
+  // share the minor coordinate; each run is filled when the minor coordinate moves on.
+  const bool merge = !thin;
+  const bool xMajor = dx >= dy;
+  Point runStart{x, y};
+  const auto fillRun = [&](Point last) {
+    const int half = w / 2;
+    fillRect(Rect{std::min(runStart.x, last.x) - half, std::min(runStart.y, last.y) - half,
+                  std::max(runStart.x, last.x) - half + w, std::max(runStart.y, last.y) - half + w},
+             pen_.color);
+  };
   for (int i = 0; i < count; ++i) {
-    if (!dotted || i % 2 == 0) plotPen(x, y);
+    if (merge) {
+      if (xMajor ? y != runStart.y : x != runStart.x) {
+        fillRun(xMajor ? Point{x - sx, runStart.y} : Point{runStart.x, y - sy});
+        runStart = {x, y};
+      }
+      if (i == count - 1) fillRun({x, y});
+    } else if (!dotted || i % 2 == 0) {
+      plotPen(x, y);
+    }
     const int e2 = 2 * err;
     if (e2 > -dy) {
       err -= dy;
