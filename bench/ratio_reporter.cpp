@@ -17,8 +17,12 @@ void printRatio(const char* what, double value, double base, double target) {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-    const std::string name = run.benchmark_name();
+    if (run.error_occurred) continue;
+    // With repetitions the median stands for the benchmark; a single run stands for itself.
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type != Run::RT_Iteration && !median) continue;
+    if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
+    const std::string name = run.run_name.str();
     nanoseconds_[name] =
         run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
     if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
