@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds an optimised tree (as CI does; -O3 trips a false g++ 12 warning) and runs tessaril_bench: every benchmark, then the target ratios.
+# Builds an optimised tree (-O2 as in CI) and runs tessaril_bench: every benchmark, then the
+# target ratios.
 # The JSON results go to build-bench/bench.json. Extra arguments go to the benchmark, e.g.
 #   scripts/bench.sh --benchmark_filter='BM_Paint|BM_CanvasFill' --benchmark_repetitions=5
 set -euo pipefail
