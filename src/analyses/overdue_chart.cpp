@@ -36,7 +36,11 @@ OverdueChart AnalyzeOverdue(const HistoryState& store) {
     for (int j = 1; j <= 42; ++j) result.scores[j] -= result.low;
     result.low = 0;
   }
-  result.barScale = WholePixelsPerUnit(331, result.high - result.low);
+  // Two numbers' scores differ in exact arithmetic by a multiple of 1/312 at least; anything less
+  // is rounding residue of equal scores, and scaling it would overflow the bar scale.
+  constexpr double kResidue = 1e-9;
+  const double range = result.high - result.low;
+  result.barScale = WholePixelsPerUnit(331, range < kResidue ? 0.0 : range);
   for (int j = 1; j <= 42; ++j) {
     result.barHeights[j] =
         static_cast<int>(std::trunc(result.scores[j] * (result.barScale * 0.25))) * 4;

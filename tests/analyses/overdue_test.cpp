@@ -82,6 +82,45 @@ TEST(OverdueChart, EqualScoresAreScaledAsARangeOfOne) {
   for (int j = 1; j <= 42; ++j) EXPECT_EQ(a.barHeights[j], 0);
 }
 
+// Draws of the six numbers first..first+5, `times` over.
+void addGroup(std::vector<DrawRecord>& band, int first, int times) {
+  for (int t = 0; t < times; ++t) {
+    DrawRecord d{};
+    for (int c = 0; c < 6; ++c)
+      d[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(first + c);
+    band.push_back(d);
+  }
+}
+
+TEST(OverdueChart, ScoresEqualButForRoundingAreScaledAsARangeOfOne) {
+  // 1..24 are drawn once in band 2 and three times in band 5; 25..42 24, 12, 8 and 3 times in
+  // bands 1 to 4. Both patterns score exactly -36/91, but the two sums round apart by one unit
+  // in the last place: that residue must not be taken for a range to stretch over 331 pixels.
+  const int bandRows[5] = {104, 52, 26, 14, 12};
+  std::vector<DrawRecord> bands[5];
+  for (int first : {25, 31, 37}) {
+    addGroup(bands[0], first, 24);
+    addGroup(bands[1], first, 12);
+    addGroup(bands[2], first, 8);
+    addGroup(bands[3], first, 3);
+  }
+  for (int first : {1, 7, 13, 19}) {
+    addGroup(bands[1], first, 1);
+    addGroup(bands[4], first, 3);
+  }
+  std::vector<DrawRecord> draws;
+  for (int b = 0; b < 5; ++b) {
+    bands[b].resize(static_cast<std::size_t>(bandRows[b]), kEmpty);
+    draws.insert(draws.end(), bands[b].begin(), bands[b].end());
+  }
+  const Store s(draws);
+  const OverdueChart a = AnalyzeOverdue(s.state);
+  EXPECT_NEAR(a.rawScores[1], -36.0 / 91, 1e-12);
+  EXPECT_NEAR(a.rawScores[42], -36.0 / 91, 1e-12);
+  EXPECT_EQ(a.barScale, 331);
+  for (int j = 1; j <= 42; ++j) EXPECT_EQ(a.barHeights[j], 0) << j;
+}
+
 TEST(OverdueChart, ScreenDrawsTheRatingAxisBarsAndLeaders) {
   TestApp app(DrawHistory::fromDraws(oneDrawAtRow(208, {1, 2, 3, 4, 5, 6})));
   app.state().TimePeriod = 3;
