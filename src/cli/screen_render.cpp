@@ -101,7 +101,8 @@ RenderResult RenderScreen(const DrawHistory& history, const ParsedArgs& args) {
   }
   if (route.date != DateKind::None) {
     s.SelectedDraw = draw;
-    if (route.date == DateKind::Entry) s.EntrySlot = draw - (drawCount - kRingSize);
+    // SelectedDraw = NewDrawIndex - 209 + EntrySlot, with NewDrawIndex = DrawCount.
+    if (route.date == DateKind::Entry) s.EntrySlot = draw - drawCount + kRingSize + 1;
     app.sendInternal(CM_DATE_CHANGED);
     ws.runPendingPaints();
   }

@@ -72,6 +72,32 @@ TEST_F(Render, EveryScreenRenders) {
   EXPECT_EQ(render({"entry", "--draw", "939"}).size(), QSize(640, 440));
 }
 
+// The entry screens show the chosen draw's own numbers: the latest draw as the chart date screen
+// shows it, and the new-draw slot empty (six zeros, nothing to save).
+TEST_F(Render, EntryScreensShowTheChosenDrawsNumbers) {
+  const QRect numbers(330, 160, 300, 30);
+  const QImage chartDate = render({"chart-date", "--draw", "938"}, "chart.png").copy(numbers);
+  EXPECT_EQ(render({"entry-date", "--draw", "938"}, "entry.png").copy(numbers), chartDate);
+  EXPECT_EQ(render({"entry-date", "--draw", "731"}, "oldest.png").copy(numbers),
+            render({"chart-date", "--draw", "731"}, "chart731.png").copy(numbers));
+
+  auto countIn = [](const QImage& image, QRect area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) n += image.pixel(x, y) == colour;
+    }
+    return n;
+  };
+  const QRect message(60, 114, 300, 16);
+  const QRgb blue = qRgb(0, 0, 255);
+  const QImage latest = render({"entry", "--draw", "938"}, "latest.png");
+  EXPECT_GT(countIn(latest, message, blue), 0);  // "Data is VALID and CAN be Saved"
+  EXPECT_EQ(countIn(latest, message, kRed), 0);
+  const QImage fresh = render({"entry", "--draw", "939"}, "fresh.png");
+  EXPECT_GT(countIn(fresh, message, kRed), 0);  // "Data is INVALID and CAN'T be Saved"
+  EXPECT_EQ(countIn(fresh, message, blue), 0);
+}
+
 TEST_F(Render, ErrorsWriteNothing) {
   struct Case {
     std::vector<std::string> args;
