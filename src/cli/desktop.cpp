@@ -9,6 +9,7 @@
 #include "history/history_store.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/single_instance.h"
+#include "resources/artwork.h"
 #include "screens.h"
 #include "shell/application.h"
 
@@ -55,6 +56,7 @@ int runDesktop(int argc, char** argv, const std::optional<std::string>& historyF
   QtDialogHost dialogs;
   app.windows().setDialogHost(&dialogs);
   QtHost host(app.windows());
+  host.setIcon(iconKV());
   app.start();
   host.show();
   if (!problem.empty()) {

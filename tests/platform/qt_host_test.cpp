@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -151,6 +152,24 @@ TEST_F(QtHostTest, TopLevelHasAFixedSizeAMinimizeBoxAndNoMaximizeBox) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(host->clientArea().size(), QSize(Canvas::kWidth, Canvas::kHeight));
+}
+
+TEST_F(QtHostTest, ShownAtTheTopLeftOfTheScreenWithTheProgramIcon) {
+  open("Tessaril");
+  makeHost();
+  Picture icon{32, 32, std::vector<Color>(32 * 32, colors::kBlue)};
+  icon.pixels[0] = colors::kRed;
+  host->setIcon(icon);
+  host->show();
+  const QWidget& top = host->topLevel();
+  ASSERT_NE(top.screen(), nullptr);
+  // Placed by the program, not by the window manager's choice.
+  EXPECT_TRUE(top.testAttribute(Qt::WA_Moved));
+  EXPECT_EQ(top.frameGeometry().topLeft(), top.screen()->availableGeometry().topLeft());
+  const QImage shown = top.windowIcon().pixmap(32, 32).toImage();
+  ASSERT_EQ(shown.size(), QSize(32, 32));
+  EXPECT_EQ(Color::fromArgb(shown.pixel(0, 0)), colors::kRed);
+  EXPECT_EQ(Color::fromArgb(shown.pixel(31, 31)), colors::kBlue);
 }
 
 TEST_F(QtHostTest, MousePressesReachTheTopmostInCanvasCoordinates) {

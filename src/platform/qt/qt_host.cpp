@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <string>
 
@@ -78,7 +81,15 @@ QtHost::~QtHost() {
 void QtHost::show() {
   afterEvent();
   exitAfterFirstPaintWhenAsked(*topLevel_);
+  // Left to itself a window manager would cascade or centre the window.
+  if (const QScreen* screen = topLevel_->screen()) {
+    topLevel_->move(screen->availableGeometry().topLeft());
+  }
   topLevel_->show();
+}
+
+void QtHost::setIcon(const Picture& icon) {
+  topLevel_->setWindowIcon(QIcon(QPixmap::fromImage(pictureImage(icon))));
 }
 
 QWidget& QtHost::topLevel() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/picture.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/window.h"
 
@@ -26,7 +27,11 @@ class QtHost {
   QtHost(const QtHost&) = delete;
   QtHost& operator=(const QtHost&) = delete;
 
+  // Shows the window at the top-left corner of the screen's available area, where the program's
+  // windows stand.
   void show();
+  // The program's icon, which every window of the program shares.
+  void setIcon(const Picture& icon);
   QWidget& topLevel();
   // The client area below the menu bar as the user sees it, canvas and push buttons, each
   // pixel a scale x scale block.
