@@ -180,7 +180,8 @@ HistoryReadResult readHistoryCsv(std::string_view text, std::string_view fileNam
   if (static_cast<int>(draws.size()) < kMinHistoryDraws) {
     return reader.fail(lastRowLine == 0 ? lineNumber : lastRowLine,
                        "only " + std::to_string(draws.size()) +
-                           " draws; a history needs at least " + std::to_string(kMinHistoryDraws));
+                           (draws.size() == 1 ? " draw" : " draws") +
+                           "; a history needs at least " + std::to_string(kMinHistoryDraws));
   }
   return HistoryReadResult{DrawHistory::fromDraws(draws), {}};
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -23,6 +24,7 @@ QString HistoryStore::defaultFilePath() {
 }
 
 HistoryStore::Loaded HistoryStore::load() const {
+  removeStaleTemporaries();
   if (!QFileInfo::exists(filePath_)) return Loaded{DrawHistory::shipped(), false, {}};
 
   HistoryReadResult read = readHistoryFile(text(filePath_));
@@ -37,6 +39,20 @@ HistoryStore::Loaded HistoryStore::load() const {
     problem += "; the file was set aside as " + text(aside);
   }
   return Loaded{DrawHistory::shipped(), false, problem};
+}
+
+void HistoryStore::removeStaleTemporaries() const {
+  const QFileInfo stored(filePath_);
+  // QSaveFile writes into "<name>.XXXXXX" beside the file and renames it over the file.
+  const QRegularExpression temporary("^" + QRegularExpression::escape(stored.fileName()) +
+                                     "\\.[A-Za-z0-9]{6}$");
+  const QDateTime cutOff = QDateTime::currentDateTime().addSecs(-600);
+  const QDir folder = stored.absoluteDir();
+  for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (temporary.match(f.fileName()).hasMatch() && f.lastModified() < cutOff) {
+      QFile::remove(f.absoluteFilePath());
+    }
+  }
 }
 
 QString HistoryStore::setAside() const {

@@ -38,6 +38,9 @@ class HistoryStore : public HistorySink {
   // Moves the broken file to a fresh "<name>.broken-YYYYMMDD-HHMMSS[-n]" name; returns the new
   // path, or "" when it could not be moved.
   QString setAside() const;
+  // Removes the temporary files of saves that a crash cut short ("<name>.XXXXXX"); only old ones,
+  // so that a save still under way elsewhere keeps its file.
+  void removeStaleTemporaries() const;
   std::string writeFile(const QByteArray& bytes) const;
   std::string backUp() const;
 

@@ -21,17 +21,22 @@ WindowSystem& windows(ProgramWindow& w) {
   return w.app().windows();
 }
 
+const ScreenMaker& makerFor(ProgramWindow& w, int screenState) {
+  return w.app().makers().makers[static_cast<std::size_t>(screenState)];
+}
+
 void openScreen(ProgramWindow& w, int screenState) {
-  const auto& make = w.app().makers().makers[static_cast<std::size_t>(screenState)];
+  const ScreenMaker& make = makerFor(w, screenState);
   if (!make) return;
   windows(w).open(make(w.app(), w, std::string(ScreenCaption(screenState))));
 }
 
 // 1000..1009 on the main window: first-level screens 1..10, only while no screen is open.
 void openFirstLevel(ProgramWindow& w, int id) {
-  if (w.state().ScreenState != 0 || w.parent() != nullptr) return;
+  const int screen = id - kFrequencyAnalyses + 1;
+  if (w.state().ScreenState != 0 || w.parent() != nullptr || !makerFor(w, screen)) return;
   GrayMainMenu(w);
-  openScreen(w, id - kFrequencyAnalyses + 1);
+  openScreen(w, screen);
 }
 
 void exitProgram(ProgramWindow& w, int) {

@@ -111,6 +111,7 @@ TEST(HistoryCsv, MalformedFilesNameFileLineAndField) {
        "f.csv:208: only 207 draws; a history needs at least 208"},
       {"header only", "draw,date,n1,n2,n3,n4,n5,n6\n",
        "f.csv:1: only 0 draws; a history needs at least 208"},
+      {"a single draw", fixtureText(1), "f.csv:2: only 1 draw; a history needs at least 208"},
       {"blank line inside", withLine(good, 5, ""), "f.csv:5: empty line"},
       {"overlong line", withLine(good, 4, "3,1988-01-16," + std::string(300, '1')),
        "f.csv:4: the line is longer than 200 characters"},

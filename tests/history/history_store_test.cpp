@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -166,6 +167,35 @@ TEST_F(HistoryStoreTest, ImportWithoutAStoredFileCreatesIt) {
   ASSERT_EQ(store.importFile(path("import.csv").toStdString()), "");
   EXPECT_FALSE(QFile::exists(path("new/draws.csv.bak")));
   EXPECT_EQ(store.load().history, imported);
+}
+
+}  // namespace
+}  // namespace tessaril
+
+namespace tessaril {
+namespace {
+
+// A save cut short by a crash leaves QSaveFile's temporary beside the file; start-up removes old
+// ones and nothing else.
+TEST_F(HistoryStoreTest, LoadRemovesOldTemporariesOfInterruptedSaves) {
+  HistoryStore store(path());
+  ASSERT_EQ(store.save(DrawHistory::shipped()), "");
+  const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+  for (const char* name : {"draws.csv.Ab12Cd", "draws.csv.fresh1", "draws.csv.bak",
+                           "draws.csv.broken-20261222-101010", "other.csv.Ab12Cd"}) {
+    writeBytes(path(name), "x");
+    if (QString(name) != "draws.csv.fresh1") {
+      QFile f(path(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+  }
+  EXPECT_TRUE(store.load().fromFile);
+  EXPECT_FALSE(QFile::exists(path("draws.csv.Ab12Cd")));
+  for (const char* kept : {"draws.csv.fresh1", "draws.csv.bak", "draws.csv.broken-20261222-101010",
+                           "other.csv.Ab12Cd"}) {
+    EXPECT_TRUE(QFile::exists(path(kept))) << kept;
+  }
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 namespace tessaril {
 
 QImage canvasImage(const Canvas& canvas) {
-  const QImage view(reinterpret_cast<const uchar*>(canvas.bits()), Canvas::kWidth, Canvas::kHeight,
-                    Canvas::kWidth * 4, QImage::Format_RGB32);
-  return view.copy();
+  return QImage(reinterpret_cast<const uchar*>(canvas.bits()), Canvas::kWidth, Canvas::kHeight,
+                Canvas::kWidth * 4, QImage::Format_RGB32);
 }
 
 QImage pictureImage(const Picture& picture) {
@@ -41,12 +40,14 @@ void CanvasView::paintEvent(QPaintEvent* /*event*/) {
   // On a high-density device each canvas pixel becomes a whole block of device pixels, so
   // thin lines and glyphs stay sharp.
   const int scale = wholeScale(painter.device()->devicePixelRatioF());
-  QImage image = canvasImage(top->canvas());
-  if (scale > 1) {
-    image = image.scaled(Canvas::kWidth * scale, Canvas::kHeight * scale, Qt::IgnoreAspectRatio,
-                         Qt::FastTransformation);
-    image.setDevicePixelRatio(scale);
+  const QImage view = canvasImage(top->canvas());
+  if (scale == 1) {
+    painter.drawImage(QPoint(0, 0), view);
+    return;
   }
+  QImage image = view.scaled(Canvas::kWidth * scale, Canvas::kHeight * scale, Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+  image.setDevicePixelRatio(scale);
   painter.drawImage(QPoint(0, 0), image);
 }
 

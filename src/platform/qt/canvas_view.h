@@ -10,7 +10,8 @@
 
 namespace tessaril {
 
-// The canvas's pixels as an image (a copy).
+// The canvas's pixels as an image that shares them: valid while the canvas lives and is not drawn
+// on.
 QImage canvasImage(const Canvas& canvas);
 QImage pictureImage(const Picture& picture);
 // The whole factor by which a device of that pixel ratio shows each canvas pixel.
