@@ -19,18 +19,9 @@
 #include "history/history_csv.h"
 #include "history/history_fixture.h"
 #include "history/history_store.h"
+#include "support/qt_app.h"
 
 namespace tessaril::testing {
-
-inline QApplication& qtApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "cli_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down from exit handlers crashes in its input devices.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct CliRun {
   int code = -1;

@@ -5,11 +5,6 @@
 #include "cli/parsed_args.h"
 #include "cli_fixture.h"
 
-// Fontconfig keeps its caches for the life of the process; LeakSanitizer would report them.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
-}
-
 namespace tessaril::testing {
 namespace {
 

@@ -21,24 +21,12 @@
 #include "platform/qt/canvas_view.h"
 #include "platform/qt/host_menu_bar.h"
 #include "platform/qt/single_instance.h"
-
-// Fontconfig keeps its caches for the life of the process; LeakSanitizer would report them.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
-}
+#include "support/qt_app.h"
 
 namespace tessaril {
 namespace {
 
-QApplication& qtApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down from exit handlers crashes in its input devices.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using testing::qtApp;
 
 class TestWindow : public Window {
  public:

@@ -14,22 +14,12 @@
 #include "shell/application.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
-}
+#include "support/qt_app.h"
 
 namespace tessaril {
 namespace {
 
-QApplication& qtApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "shell_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);  // torn down by the process exit
-  return *app;
-}
+using testing::qtApp;
 
 class Desktop : public ::testing::Test {
  protected:
