@@ -50,6 +50,15 @@ void RatioReporter::Finalize() {
       printRatio("peak memory, tessaril / bare Qt window", peakMemory_[name], peakMemory_[bareName],
                  1.2);
     }
+    // For reference: against a bare window with the same Qt widgets, the program's own share.
+    const std::string widgetsName = "BM_StartUp/widgets_qt_window" + name.substr(program.size());
+    if (nanoseconds_.contains(widgetsName)) {
+      printRatio("start-up, tessaril / same Qt widgets", ns, nanoseconds_[widgetsName], 1.2);
+    }
+    if (peakMemory_.contains(name) && peakMemory_.contains(widgetsName)) {
+      printRatio("peak memory, tessaril / same Qt widgets", peakMemory_[name],
+                 peakMemory_[widgetsName], 1.2);
+    }
   }
   std::fflush(stdout);
 }

@@ -92,6 +92,10 @@ BENCHMARK_CAPTURE(BM_StartUp, bare_qt_window, BARE_QT_WINDOW_BINARY)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUp, widgets_qt_window, WIDGETS_QT_WINDOW_BINARY)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaril::bench
