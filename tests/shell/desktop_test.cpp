@@ -10,6 +10,7 @@
 
 #include "platform/qt/qt_host.h"
 #include "resources/artwork.h"
+#include "resources/dialogs.h"
 #include "screens.h"
 #include "shell/application.h"
 #include "shell/command_ids.h"
@@ -96,6 +97,83 @@ TEST_F(Desktop, AboutOpensTheAboutDialogAndEscapeClosesIt) {
   poll.stop();
   EXPECT_EQ(title, "About ");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Chooses the menu item with a timer ready to end the dialog it opens; returns the dialog's title
+// and the result the model got.
+std::pair<QString, int> chooseAndEnd(WindowSystem& ws, int item, bool byEscape) {
+  QString title;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    title = dialog->windowTitle();
+    if (byEscape) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(dialog, &escape);
+      return;
+    }
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+      if (b->text() == "OK") b->click();
+    }
+  });
+  poll.start(5);
+  QTimer::singleShot(5000, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(0);
+  });
+  int result = -1;
+  struct Spy : DialogHost {
+    DialogHost* real;
+    int* result;
+    int runModal(const DialogTemplate& d, Window& parent) override {
+      return *result = real->runModal(d, parent);
+    }
+    void showMessage(const std::string& c, const std::string& t, Window& parent) override {
+      real->showMessage(c, t, parent);
+    }
+  } spy;
+  spy.real = &ws.dialogHost();
+  spy.result = &result;
+  ws.setDialogHost(&spy);
+  ws.chooseMenuItem(item);
+  ws.setDialogHost(spy.real);
+  return {title, result};
+}
+
+TEST_F(Desktop, EveryHelpItemOpensARealDialogEndedByOkOrEscape) {
+  const std::vector<std::pair<int, const char*>> items = {
+      {109, "DIALOG_1"}, {110, "DIALOG_2"}, {111, "DIALOG_3"}, {112, "DIALOG_4"},
+      {113, "DIALOG_5"}, {114, "DIALOG_6"}, {115, "DIALOG_7"}, {116, "DIALOG_8"},
+      {117, "DIALOG_9"}, {118, "DIALOG_0"}};
+  for (const auto& [item, name] : items) {
+    const QString caption = QString::fromStdString(dialogResource(name).caption);
+    EXPECT_EQ(chooseAndEnd(app_.windows(), item, false), std::make_pair(caption, kIdOk)) << name;
+    EXPECT_EQ(chooseAndEnd(app_.windows(), item, true), std::make_pair(caption, kIdCancel)) << name;
+  }
+  // The date screens' and second-level screens' own help, over the screen that handled it.
+  struct ScreenHelp {
+    int opener;
+    bool secondLevel;
+    int item;
+    const char* name;
+  };
+  for (const ScreenHelp& h : {ScreenHelp{cmd::kFrequencyChart, false, 1131, "DIALOG_5A"},
+                              ScreenHelp{cmd::kFrequencyChart, true, 1132, "DIALOG_5B"},
+                              ScreenHelp{cmd::kEnterData, false, 1151, "DIALOG_7A"},
+                              ScreenHelp{cmd::kEnterData, true, 1152, "DIALOG_7B"},
+                              ScreenHelp{cmd::kArchives, false, 1161, "DIALOG_8A"},
+                              ScreenHelp{cmd::kArchives, true, 1162, "DIALOG_8B"}}) {
+    app_.windows().clickButton(*app_.mainWindow(), h.opener);
+    if (h.secondLevel) app_.windows().clickButton(*app_.windows().topmost(), cmd::kOpenSecondLevel);
+    const QString caption = QString::fromStdString(dialogResource(h.name).caption);
+    EXPECT_EQ(chooseAndEnd(app_.windows(), h.item, false), std::make_pair(caption, kIdOk))
+        << h.name;
+    EXPECT_EQ(chooseAndEnd(app_.windows(), h.item, true), std::make_pair(caption, kIdCancel))
+        << h.name;
+    if (h.secondLevel) app_.windows().clickButton(*app_.windows().topmost(), cmd::kExitSecondLevel);
+    app_.windows().clickButton(*app_.windows().topmost(), cmd::kExitFirstLevel);
+    ASSERT_EQ(app_.state().ScreenState, 0);
+  }
 }
 
 TEST_F(Desktop, ThePictureLandsAt177And35) {
