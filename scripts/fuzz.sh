@@ -11,18 +11,26 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIL_F
   -DTESSARIL_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs" --target fuzz_history_csv fuzz_parse_args
 
-status=0
+passed=0
+failed=0
 for target in history_csv parse_args; do
   # New inputs go to a scratch folder, so the committed seeds stay as they are.
   work=build-fuzz/corpus/$target
   findings=build-fuzz/findings/$target
   mkdir -p "$work" "$findings"
-  echo "== fuzz_$target for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  echo "== fuzz_$target for ${seconds}s (log: build-fuzz/fuzz_$target.log)"
+  # The run's progress lines go to its log; its final statistics, or the crash, are shown.
+  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" "tests/fuzz/corpus/$target"; then
+    -artifact_prefix="$findings/" "$work" "tests/fuzz/corpus/$target" \
+    > "build-fuzz/fuzz_$target.log" 2>&1; then
+    grep -E '^stat::number_of_executed_units|^Done' "build-fuzz/fuzz_$target.log" || true
+    passed=$((passed + 1))
+  else
+    tail -n 60 "build-fuzz/fuzz_$target.log" >&2
     echo "fuzz_$target found a crash; the input is in $findings" >&2
-    status=1
+    failed=$((failed + 1))
   fi
 done
-exit $status
+echo "fuzz: $passed passed, $failed failed"
+((failed == 0))

@@ -10,10 +10,15 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+tests=$(ctest --test-dir build -N | sed -n 's/^Total Tests: //p')
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIL_SANITIZE=ON -DTESSARIL_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+asan_tests=$(ctest --test-dir build-asan -N | sed -n 's/^Total Tests: //p')
 
 if [ -x scripts/fuzz.sh ]; then scripts/fuzz.sh; fi
+
+# Reached only when everything above passed (set -e).
+echo "ctest: $((tests + asan_tests)) passed, 0 failed"
