@@ -22,7 +22,8 @@ FairnessTest TestFairness(const std::array<int, 43>& counts) {
   t.adjustedChiSquare = sum * FairnessTest::kDrawAdjustment;
   const boost::math::chi_squared distribution(FairnessTest::kDegreesOfFreedom);
   t.pValue = boost::math::cdf(boost::math::complement(distribution, *t.adjustedChiSquare));
-  t.consistent = *t.pValue >= 0.05;
+  t.enoughDraws = t.expected >= FairnessTest::kMinExpected;
+  if (t.enoughDraws) t.consistent = *t.pValue >= 0.05;
   return t;
 }
 
@@ -31,7 +32,13 @@ std::string PValueText(double p) {
 }
 
 std::string FairnessVerdict(const FairnessTest& t) {
-  if (!t.consistent) return "No numbers were drawn in these draws, so there is nothing to test.";
+  if (!t.pValue) return "No numbers were drawn in these draws, so there is nothing to test.";
+  if (!t.consistent) {
+    return "Too few draws to tell whether the counts are consistent with a fair draw at the 5 % "
+           "level: each number is expected " +
+           FixedDecimals(t.expected, 2) + " times, and the chi-square test needs at least " +
+           FixedDecimals(FairnessTest::kMinExpected, 0) + ".";
+  }
   const std::string p = "(chi-square test, p " + std::string(*t.pValue < 0.0001 ? "" : "= ") +
                         PValueText(*t.pValue) + ").";
   if (*t.consistent) return "The counts are consistent with a fair draw at the 5 % level " + p;

@@ -15,6 +15,10 @@ struct FairnessTest {
   // count would. Scaling by (42 - 1) / (42 - 6) restores the chi-square distribution with 41
   // degrees of freedom, and the p-value is taken from the scaled statistic.
   static constexpr double kDrawAdjustment = 41.0 / 36.0;
+  // The chi-square distribution describes the statistic only when every number is expected at
+  // least this often; below it (a single draw gives every draw the same statistic) the p-value
+  // is no guide and the test gives no verdict.
+  static constexpr double kMinExpected = 5.0;
 
   int numbersDrawn = 0;                     // the 42 counts added up
   int drawsCounted = 0;                     // numbersDrawn / 6: the draws that were not empty
@@ -22,7 +26,8 @@ struct FairnessTest {
   std::optional<double> chiSquare;          // Pearson: sum of (count - expected)^2 / expected
   std::optional<double> adjustedChiSquare;  // chiSquare x kDrawAdjustment
   std::optional<double> pValue;             // P(chi-square(41) >= adjustedChiSquare)
-  // Whether the counts pass the test at the 5 % level; none when nothing was drawn.
+  bool enoughDraws = false;                 // expected >= kMinExpected
+  // Whether the counts pass the test at the 5 % level; none without enough draws.
   std::optional<bool> consistent;
 };
 

@@ -21,6 +21,7 @@ void AddFairness(Report& report, const FairnessTest& test) {
       .set("adjusted_chi_square", test.adjustedChiSquare)
       .set("degrees_of_freedom", FairnessTest::kDegreesOfFreedom)
       .set("p_value", test.pValue)
+      .set("enough_draws_for_test", test.enoughDraws)
       .set("consistent_with_fair_draw", test.consistent);
 
   auto real = [](const std::optional<double>& v, int decimals) {

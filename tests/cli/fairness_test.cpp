@@ -50,6 +50,29 @@ TEST(Fairness, LopsidedCountsAreNotConsistent) {
             "< 0.0001).");
 }
 
+TEST(Fairness, TooFewDrawsGiveNoVerdict) {
+  // One draw: six counts of 1, each number expected 1/7 of a time. Every single draw gives the
+  // same statistic, so its p-value says nothing about this draw.
+  std::array<int, 43> one{};
+  for (const int k : {14, 24, 25, 28, 31, 36}) one[static_cast<std::size_t>(k)] = 1;
+  const FairnessTest single = TestFairness(one);
+  ASSERT_TRUE(single.pValue);
+  EXPECT_FALSE(single.enoughDraws);
+  EXPECT_FALSE(single.consistent);
+  EXPECT_EQ(FairnessVerdict(single),
+            "Too few draws to tell whether the counts are consistent with a fair draw at the 5 % "
+            "level: each number is expected 0.14 times, and the chi-square test needs at least "
+            "5.");
+
+  // 35 draws: each number expected exactly 5 times, enough for the test.
+  const FairnessTest enough = TestFairness(evenCounts(5));
+  EXPECT_TRUE(enough.enoughDraws);
+  EXPECT_TRUE(enough.consistent);
+  std::array<int, 43> fewer = evenCounts(5);
+  fewer[1] -= 6;  // 34 draws
+  EXPECT_FALSE(TestFairness(fewer).enoughDraws);
+}
+
 TEST(Fairness, NothingDrawnHasNothingToTest) {
   const FairnessTest t = TestFairness(std::array<int, 43>{});
   EXPECT_FALSE(t.chiSquare);

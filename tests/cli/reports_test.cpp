@@ -149,6 +149,24 @@ TEST_F(Reports, TextEndsWithThePlainVerdict) {
   }
 }
 
+TEST_F(Reports, TooFewDrawsForTheTestGiveNoVerdict) {
+  // Up to draw 9 each number is expected 10 x 6 / 42 = 1.43 times; 6 weeks hold 12 draws.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"chart", "--draw", "9"}, {"frequency", "--period", "5"}}) {
+    const QJsonObject j = json(args);
+    EXPECT_FALSE(j["enough_draws_for_test"].toBool()) << args[0];
+    EXPECT_TRUE(j["consistent_with_fair_draw"].isNull()) << args[0];
+    EXPECT_TRUE(j["p_value"].isDouble()) << args[0];
+    std::vector<std::string> text{"report"};
+    text.insert(text.end(), args.begin(), args.end());
+    const auto l = lines(run(text).out);
+    ASSERT_FALSE(l.empty());
+    EXPECT_TRUE(l.back().starts_with("Too few draws to tell whether the counts are consistent"))
+        << l.back();
+  }
+  EXPECT_TRUE(json({"frequency", "--period", "3"})["enough_draws_for_test"].toBool());
+}
+
 TEST_F(Reports, CsvHasAHeaderAndOneRowPerItem) {
   struct Case {
     std::vector<std::string> args;
