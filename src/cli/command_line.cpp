@@ -101,7 +101,9 @@ int importHistory(const ParsedArgs& args, std::ostream& out, std::ostream& err) 
 
 }  // namespace
 
-int runCommand(const ParsedArgs& args, std::ostream& out, std::ostream& err,
+namespace {
+
+int runChecked(const ParsedArgs& args, std::ostream& out, std::ostream& err,
                const std::function<TimeOfDay()>& clock) {
   if (!args.ok()) return fail(err, args.error);
   // The stored history lives in the folder named after the program, whoever runs this.
@@ -127,6 +129,21 @@ int runCommand(const ParsedArgs& args, std::ostream& out, std::ostream& err,
   if (args.command == CliCommand::Report) return report(args, *in.history, out, err, clock);
   if (args.command == CliCommand::Render) return render(args, *in.history, err);
   return exportHistory(args, *in.history, err);
+}
+
+}  // namespace
+
+int runCommand(const ParsedArgs& args, std::ostream& out, std::ostream& err,
+               const std::function<TimeOfDay()>& clock) {
+  const int code = runChecked(args, out, err, clock);
+  // A report piped into a full disk or a closed pipe is lost: that must not pass as success.
+  // Output is buffered, so only the flush tells. An import has been made by then, and its
+  // message is only a note, so its exit code stays the import's.
+  out.flush();
+  if (code == 0 && !out && args.command != CliCommand::Import) {
+    return fail(err, "cannot write to standard output");
+  }
+  return code;
 }
 
 namespace {

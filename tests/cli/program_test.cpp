@@ -2,6 +2,7 @@
 // chooses itself for render.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-  Result run(const QStringList& args, bool withPlatform = true) {
+  Result run(const QStringList& args, bool withPlatform = true, const QString& outFile = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", dir_.path() + "/data");
     // No runtime folder: Qt warns about it, and the program must keep that off its error line.
@@ -30,6 +31,7 @@ class Program : public ::testing::Test {
     }
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!outFile.isEmpty()) p.setStandardOutputFile(outFile);
     p.start(TESSARIL_BINARY, args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -64,6 +66,17 @@ TEST_F(Program, VersionAndReportGoToStandardOutput) {
   const Result report = run({"report", "overdue", "--format", "json"});
   EXPECT_EQ(report.code, 0);
   EXPECT_TRUE(report.out.contains("\"bar_scale\": 68"));
+}
+
+TEST_F(Program, FullStandardOutputIsAnError) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  for (const QStringList& args : std::vector<QStringList>{
+           {"report", "chart", "--format", "csv"}, {"--help"}, {"--version"}}) {
+    const Result r = run(args, true, "/dev/full");
+    EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.startsWith("tessaril: ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+  }
 }
 
 TEST_F(Program, RenderNeedsNoDisplay) {
