@@ -35,7 +35,7 @@ Screens (and the options each takes):
   main, overdue, random
   frequency (--period 1..5), regression (--number), conjunction (--number --period 1..5),
   patterns (--number), skipping (--number --period 1..6),
-  chart-date, entry-date, trend-date, chart (--draw), trend (--number --draw), entry (--draw)
+  chart-date, entry-date, trend-date, chart, entry (each --draw), trend (--number --draw)
 
 Options:
   --number N      the tested number, 1 to 42 (default 1)
