@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "cli/parsed_args.h"
 
@@ -188,7 +189,9 @@ class Parser {
       const int max = selections_->maxPeriod;
       out_.period = inRange(name, value, 1, max, "a whole number from 1 to " + std::to_string(max));
     } else if (name == "--draw") {
-      out_.draw = inRange(name, value, 0, 32767, "a draw index, a whole number from 0");
+      // The history's own bounds are checked once it is loaded, with a message naming them.
+      out_.draw = inRange(name, value, 0, std::numeric_limits<int>::max(),
+                          "a draw index, a whole number from 0");
     } else if (name == "--scale") {
       out_.scale = inRange(name, value, 1, kMaxRenderScale,
                            "a whole number from 1 to " + std::to_string(kMaxRenderScale))

@@ -226,6 +226,10 @@ TEST_F(Reports, DrawOutsideTheHistoryIsAnError) {
   const CliRun r = run({"report", "chart", "--draw", "939"});
   EXPECT_TRUE(IsCliError(r));
   EXPECT_EQ(r.err, "tessaril: --draw 939 is outside the history, whose draws are 0 to 938\n");
+  // Beyond any history: the same message, not one that calls a whole number none.
+  const CliRun far = run({"report", "chart", "--draw", "40000"});
+  EXPECT_TRUE(IsCliError(far));
+  EXPECT_EQ(far.err, "tessaril: --draw 40000 is outside the history, whose draws are 0 to 938\n");
 }
 
 TEST_F(Reports, HistoryThatDoesNotReadIsAnError) {
