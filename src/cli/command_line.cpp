@@ -168,7 +168,9 @@ int runCommandLine(int argc, char** argv) {
   qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
   if (parsed.ok() && parsed.command == CliCommand::Render) {
     // A picture needs no display; an offscreen platform also keeps a window from flashing up.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // It is set even when the session names its own platform: over ssh from a Wayland or X
+    // session that platform is named but its display is not there, and Qt would abort.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees only the program name: the arguments are ours, not Qt's.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -19,13 +19,17 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-  Result run(const QStringList& args, bool withPlatform = true, const QString& outFile = {}) {
+  // `platform` empty: QT_QPA_PLATFORM unset.
+  Result run(const QStringList& args, const QString& platform = "offscreen",
+             const QString& outFile = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", dir_.path() + "/data");
     // No runtime folder: Qt warns about it, and the program must keep that off its error line.
     env.remove("XDG_RUNTIME_DIR");
-    if (withPlatform) {
-      env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    if (!platform.isEmpty()) {
+      env.insert("QT_QPA_PLATFORM", platform);
     } else {
       env.remove("QT_QPA_PLATFORM");
     }
@@ -72,7 +76,7 @@ TEST_F(Program, FullStandardOutputIsAnError) {
   if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   for (const QStringList& args : std::vector<QStringList>{
            {"report", "chart", "--format", "csv"}, {"--help"}, {"--version"}}) {
-    const Result r = run(args, true, "/dev/full");
+    const Result r = run(args, "offscreen", "/dev/full");
     EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.startsWith("tessaril: ")) << r.err.toStdString();
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
@@ -80,11 +84,22 @@ TEST_F(Program, FullStandardOutputIsAnError) {
 }
 
 TEST_F(Program, RenderNeedsNoDisplay) {
-  const Result r = run({"render", "main", "--output", path("main.png"), "--scale", "2"}, false);
+  const Result r = run({"render", "main", "--output", path("main.png"), "--scale", "2"}, {});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   QImage image;
   ASSERT_TRUE(image.load(path("main.png")));
   EXPECT_EQ(image.size(), QSize(1280, 880));
+}
+
+TEST_F(Program, RenderIgnoresADesktopPlatformWithoutItsDisplay) {
+  // As over ssh from a Wayland or X session: the platform is named, its display is not there.
+  for (const QString platform : {"xcb", "wayland"}) {
+    const QString file = path(platform + ".png");
+    const Result r = run({"render", "frequency", "--output", file}, platform);
+    EXPECT_EQ(r.code, 0) << platform.toStdString() << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(QImage(file).size(), QSize(640, 440)) << platform.toStdString();
+  }
 }
 
 }  // namespace
