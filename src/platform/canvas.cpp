@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/bitmap_font.h"
 
@@ -59,27 +60,19 @@ void Canvas::setClip(Rect r) {
 }
 
 Color Canvas::setBackgroundColor(Color c) {
-  const Color previous = background_;
-  background_ = c;
-  return previous;
+  return std::exchange(background_, c);
 }
 
 Color Canvas::setTextColor(Color c) {
-  const Color previous = text_;
-  text_ = c;
-  return previous;
+  return std::exchange(text_, c);
 }
 
 Pen Canvas::selectPen(Pen p) {
-  const Pen previous = pen_;
-  pen_ = p;
-  return previous;
+  return std::exchange(pen_, p);
 }
 
 Brush Canvas::selectBrush(Brush b) {
-  const Brush previous = brush_;
-  brush_ = b;
-  return previous;
+  return std::exchange(brush_, b);
 }
 
 void Canvas::resetState() {
