@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using tessaril::CliCommand;
   require(within(parsed.number, 1, 42));
   require(within(parsed.period, 1, 6));
-  require(within(parsed.draw, 0, 32767));
+  // Any whole number from 0: the history's own bounds are checked once it is loaded.
+  require(within(parsed.draw, 0, std::numeric_limits<int>::max()));
   require(parsed.scale >= 1 && parsed.scale <= tessaril::kMaxRenderScale);
   if (parsed.command == CliCommand::Report) require(listed(tessaril::reportKinds(), parsed.target));
   if (parsed.command == CliCommand::Render) {
