@@ -130,6 +130,9 @@ void RegressionAnalysisWindow::paint(Canvas& dc) {
     }
   }
 
+  // The sloped lines are many short runs of the pen, cheaper drawn straight onto the filled frame
+  // than kept for its sweep (and the texts between them cost the same either way).
+  dc.writeDeferred();
   for (const RegressionPeriod& row : a.periods) {
     const PeriodLook& look = kPeriods[row.period - 1];
     const int y = 15 * row.period + 3;
