@@ -109,7 +109,11 @@ RegressionAnalysisWindow::RegressionAnalysisWindow(AnalyzerApplication& app, Pro
 }
 
 void RegressionAnalysisWindow::paint(Canvas& dc) {
-  DrawChartFrame(dc);
+  // The frame filled at once, not deferred: most of what follows (the period texts, the sloped
+  // lines) is drawn in its top rows after the bars, and measured slower over a deferred fill,
+  // whose sweep leaves the bottom rows in the cache rather than the top ones.
+  dc.setBackgroundColor(colors::kLightGrey);
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   TextAt(dc, 230, 375, colors::kDarkRed, "Frequency and Regression Chart");
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 10, 3, "Tested Time-Period");
@@ -130,9 +134,6 @@ void RegressionAnalysisWindow::paint(Canvas& dc) {
     }
   }
 
-  // The sloped lines are many short runs of the pen, cheaper drawn straight onto the filled frame
-  // than kept for its sweep (and the texts between them cost the same either way).
-  dc.writeDeferred();
   for (const RegressionPeriod& row : a.periods) {
     const PeriodLook& look = kPeriods[row.period - 1];
     const int y = 15 * row.period + 3;

@@ -1079,7 +1079,10 @@ void Canvas::fillRect(Rect r, Color c) {
   fillArea(area.left, area.top, area.right, area.bottom, c.toArgb());
 }
 
-void Canvas::fillArea(int left, int top, int right, int bottom, std::uint32_t argb) const {
+// Inlined into fillRect, whose small fills (the patterns screen draws some 1,500) cannot afford
+// a call more.
+__attribute__((always_inline)) inline void Canvas::fillArea(int left, int top, int right,
+                                                            int bottom, std::uint32_t argb) const {
   const auto width = static_cast<std::size_t>(right - left);
   const auto height = static_cast<std::size_t>(bottom - top);
   // Large fills go from the bottom up. The canvas is a little larger than a core's second-level
