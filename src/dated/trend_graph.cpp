@@ -107,8 +107,7 @@ void TrendGraphWindow::drawGrid(Canvas& dc) const {
 void TrendGraphWindow::drawLine(Canvas& dc, const TrendGraph& graph) const {
   // One wide pen for the whole polyline, so the joints are painted like the rest of the line.
   const Pen previous = dc.selectPen(Pen{PenStyle::Solid, 4, colors::kRed});
-  dc.moveTo(graph.line.front());
-  for (std::size_t i = 1; i < graph.line.size(); ++i) dc.lineTo(graph.line[i]);
+  dc.polyline(graph.line);
   dc.selectPen(previous);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -88,6 +89,8 @@ class Canvas {
   // w x w square at every point of the thin line, end point included. Dotted: one on, one off.
   void moveTo(Point p);
   void lineTo(Point p);
+  // moveTo(the first point), then lineTo(each of the others), in fewer stores for a wide pen.
+  void polyline(std::span<const Point> points);
   Point currentPosition() const { return position_; }
 
   // Outline with the selected pen, interior with the selected brush; right and bottom excluded.
@@ -112,7 +115,7 @@ class Canvas {
 
  private:
   void plot(int x, int y, Color c);
-  void plotPen(int x, int y);
+  void fillPenRun(Point first, Point last, int w);
 
   std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
   // The sixteen ink/paper patterns of four text pixels, for the last colours text was drawn in.
