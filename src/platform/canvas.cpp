@@ -346,14 +346,6 @@ Color Canvas::setTextColor(Color c) {
   return std::exchange(text_, c);
 }
 
-Pen Canvas::selectPen(Pen p) {
-  return std::exchange(pen_, p);
-}
-
-Brush Canvas::selectBrush(Brush b) {
-  return std::exchange(brush_, b);
-}
-
 void Canvas::resetState() {
   background_ = kDefaultBackground;
   text_ = colors::kBlack;
