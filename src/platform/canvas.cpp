@@ -404,6 +404,48 @@ void writeTextBits(std::uint32_t* row, int width, int rows, const std::uint64_t*
   }
 }
 
+// The points of a sloped line (neither dx nor dy zero) as runs: stretches along the major axis
+// that share the minor coordinate, each passed as its first and last point. The major coordinate
+// moves at every step, so a run's length follows from the error term at its start, without
+// stepping through its points: the same points, `count` of them, as the point-by-point walk.
+// A wide pen's run of square centres: one column or one row, edges included.
+struct Centers {
+  int left, top, right, bottom;
+};
+
+template <typename Fn>
+void forEachRun(Point from, Point to, int count, Fn&& run) {
+  const int dx = std::abs(to.x - from.x);
+  const int dy = std::abs(to.y - from.y);
+  const int sx = from.x < to.x ? 1 : -1;
+  const int sy = from.y < to.y ? 1 : -1;
+  int err = dx - dy;
+  Point p = from;
+  if (dx >= dy) {
+    while (count > 0) {
+      // y moves at the first step with 2 * err < dx; err falls by dy a step until then.
+      const int over = 2 * err - dx;
+      const int steps = over < 0 ? 0 : over / (2 * dy) + 1;
+      const int n = std::min(steps + 1, count);
+      run(p, Point{p.x + (n - 1) * sx, p.y});
+      count -= n;
+      err += dx - (steps + 1) * dy;
+      p = {p.x + n * sx, p.y + sy};
+    }
+  } else {
+    while (count > 0) {
+      // x moves at the first step with 2 * err > -dy; err rises by dx a step until then.
+      const int under = -dy - 2 * err;
+      const int steps = under < 0 ? 0 : under / (2 * dx) + 1;
+      const int n = std::min(steps + 1, count);
+      run(p, Point{p.x, p.y + (n - 1) * sy});
+      count -= n;
+      err += (steps + 1) * dx - dy;
+      p = {p.x + sx, p.y + n * sy};
+    }
+  }
+}
+
 }  // namespace
 
 // The deferred fill. What is drawn inside its area while it is pending is kept as ops, in the
@@ -908,14 +950,6 @@ Color Canvas::setTextColor(Color c) {
   return std::exchange(text_, c);
 }
 
-Pen Canvas::selectPen(Pen p) {
-  return std::exchange(pen_, p);
-}
-
-Brush Canvas::selectBrush(Brush b) {
-  return std::exchange(brush_, b);
-}
-
 void Canvas::resetState() {
   background_ = kDefaultBackground;
   text_ = colors::kBlack;
@@ -926,15 +960,6 @@ void Canvas::resetState() {
 
 void Canvas::plot(int x, int y, Color c) {
   if (clip_.contains({x, y})) pixels_[indexOf(x, y)] = c.toArgb();
-}
-
-void Canvas::plotPen(int x, int y) {
-  const int w = effectiveWidth(pen_);
-  if (w == 1) {
-    plot(x, y, pen_.color);
-    return;
-  }
-  fillRect(Rect::fromSize(x - w / 2, y - w / 2, w, w), pen_.color);
 }
 
 void Canvas::moveTo(Point p) {
@@ -1015,32 +1040,18 @@ void Canvas::lineTo(Point p) {
     return;
   }
 
+  if (!thin) {
+    forEachRun(from, p, count, [this, w](Point first, Point last) { fillPenRun(first, last, w); });
+    return;
+  }
+
   // Single pixels are not kept by a deferred fill.
-  if (thin) settle(extent.left, extent.top, extent.right, extent.bottom);
+  settle(extent.left, extent.top, extent.right, extent.bottom);
   int x = from.x;
   int y = from.y;
   int err = dx - dy;
-  // A wide pen's squares along the major axis merge into one rectangle per run of points that
-  // share the minor coordinate; each run is filled when the minor coordinate moves on.
-  const bool merge = !thin;
-  const bool xMajor = dx >= dy;
-  Point runStart{x, y};
-  const auto fillRun = [&](Point last) {
-    const int half = w / 2;
-    fillRect(Rect{std::min(runStart.x, last.x) - half, std::min(runStart.y, last.y) - half,
-                  std::max(runStart.x, last.x) - half + w, std::max(runStart.y, last.y) - half + w},
-             pen_.color);
-  };
   for (int i = 0; i < count; ++i) {
-    if (merge) {
-      if (xMajor ? y != runStart.y : x != runStart.x) {
-        fillRun(xMajor ? Point{x - sx, runStart.y} : Point{runStart.x, y - sy});
-        runStart = {x, y};
-      }
-      if (i == count - 1) fillRun({x, y});
-    } else if (!dotted || i % 2 == 0) {
-      plotPen(x, y);
-    }
+    if (!dotted || i % 2 == 0) plot(x, y, pen_.color);
     const int e2 = 2 * err;
     if (e2 > -dy) {
       err -= dy;
@@ -1051,6 +1062,66 @@ void Canvas::lineTo(Point p) {
       y += sy;
     }
   }
+}
+
+void Canvas::polyline(std::span<const Point> points) {
+  if (points.empty()) return;
+  moveTo(points.front());
+  const int w = effectiveWidth(pen_);
+  if (w == 1) {
+    // Thin lines leave out their end points and start their dots afresh: segment by segment.
+    for (const Point p : points.subspan(1)) lineTo(p);
+    return;
+  }
+
+  // A wide pen paints the union of its squares, so runs that continue one another in one column
+  // or one row, within a segment or across a joint, are one rectangle: the joints (and the trend
+  // graph's steps, one column each) are painted once instead of once per segment and run.
+  Centers open{};
+  bool isOpen = false;
+  const auto add = [&](Point first, Point last) {
+    const Centers next{std::min(first.x, last.x), std::min(first.y, last.y),
+                       std::max(first.x, last.x), std::max(first.y, last.y)};
+    if (isOpen) {
+      const bool column = open.left == open.right && next.left == next.right &&
+                          next.left == open.left && next.top <= open.bottom + 1 &&
+                          open.top <= next.bottom + 1;
+      const bool row = open.top == open.bottom && next.top == next.bottom && next.top == open.top &&
+                       next.left <= open.right + 1 && open.left <= next.right + 1;
+      if (column || row) {
+        open = {std::min(open.left, next.left), std::min(open.top, next.top),
+                std::max(open.right, next.right), std::max(open.bottom, next.bottom)};
+        return;
+      }
+      fillPenRun({open.left, open.top}, {open.right, open.bottom}, w);
+    }
+    open = next;
+    isOpen = true;
+  };
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Point from = points[i - 1];
+    const Point to = points[i];
+    const Rect extent{std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
+                      std::max(from.x, to.x) + w + 1, std::max(from.y, to.y) + w + 1};
+    if (extent.intersected(clip_).isEmpty()) continue;
+    const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    if (from.x == to.x || from.y == to.y) {
+      add(from, to);
+    } else {
+      forEachRun(from, to, steps + 1, add);
+    }
+  }
+  if (isOpen) fillPenRun({open.left, open.top}, {open.right, open.bottom}, w);
+  position_ = points.back();
+}
+
+// The union of a w x w pen's squares centred on the points from `first` to `last`, which share
+// a row or a column.
+void Canvas::fillPenRun(Point first, Point last, int w) {
+  const int half = w / 2;
+  fillRect(Rect{std::min(first.x, last.x) - half, std::min(first.y, last.y) - half,
+                std::max(first.x, last.x) - half + w, std::max(first.y, last.y) - half + w},
+           pen_.color);
 }
 
 void Canvas::rectangle(Rect r) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -87,8 +88,10 @@ class Canvas {
   Color setTextColor(Color c);
   Color backgroundColor() const { return background_; }
   Color textColor() const { return text_; }
-  Pen selectPen(Pen p);  // returns the previous pen
-  Brush selectBrush(Brush b);
+  // Both return the previous one. Inline, so that a pen made from separate values is stored
+  // field by field rather than written in parts and read back whole (a store-forwarding stall).
+  Pen selectPen(Pen p) { return std::exchange(pen_, p); }
+  Brush selectBrush(Brush b) { return std::exchange(brush_, b); }
   Pen pen() const { return pen_; }
   Brush brush() const { return brush_; }
 
@@ -96,6 +99,8 @@ class Canvas {
   // w x w square at every point of the thin line, end point included. Dotted: one on, one off.
   void moveTo(Point p);
   void lineTo(Point p);
+  // moveTo(the first point), then lineTo(each of the others), in fewer stores for a wide pen.
+  void polyline(std::span<const Point> points);
   Point currentPosition() const { return position_; }
 
   // Outline with the selected pen, interior with the selected brush; right and bottom excluded.
@@ -132,7 +137,7 @@ class Canvas {
   struct Deferred;
 
   void plot(int x, int y, Color c);
-  void plotPen(int x, int y);
+  void fillPenRun(Point first, Point last, int w);
   void fillArea(int left, int top, int right, int bottom, std::uint32_t argb) const;
   void fillDeferredArea(int left, int top, int right, int bottom, std::uint32_t argb);
   bool deferDots(int y, int first, int last, std::uint32_t argb);

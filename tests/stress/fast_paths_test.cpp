@@ -188,6 +188,88 @@ TEST_P(CanvasFastPaths, DottedStraightLinesMatchThePointByPointWalk) {
   }
 }
 
+// Polylines of every kind of step: the trend graph's (one column, down 1 or up 6), steep, shallow
+// and near-diagonal ones in all eight directions, repeated points, long ones across the canvas and
+// beyond it; each against its segments walked point by point, with the pen's square at each point
+// (a thin pen: one line after the other, each without its end point, its dots from its start).
+TEST_P(CanvasFastPaths, PolylinesMatchTheirSegmentsWalkedPointByPoint) {
+  std::mt19937 rng(2718);
+  const auto step = [&rng](int kind) {
+    const int a = static_cast<int>(rng() % 9) + 1;
+    const int sx = rng() % 2 ? 1 : -1;
+    const int sy = rng() % 2 ? 1 : -1;
+    switch (kind) {
+      case 0:
+        return rng() % 7 == 0 ? Point{1, -6} : Point{1, 1};
+      case 1:
+        return Point{sx * a, sy * (a + static_cast<int>(rng() % 3))};  // near the diagonal
+      case 2:
+        return Point{sx * static_cast<int>(rng() % 4), sy * static_cast<int>(rng() % 25)};
+      case 3:
+        return Point{sx * static_cast<int>(rng() % 25), sy * static_cast<int>(rng() % 4)};
+      default:
+        return Point{static_cast<int>(rng() % 800) - 400, static_cast<int>(rng() % 600) - 300};
+    }
+  };
+  struct Case {
+    std::vector<Point> points;
+    Pen pen;
+    Rect clip;
+  };
+  // Lines that leave the clip and come back to the same column (row) further along it: the runs
+  // on either side of the gap are separate rectangles.
+  const Pen red{PenStyle::Solid, 4, colors::kRed};
+  std::vector<Case> cases{
+      {{{50, 300}, {50, 450}, {200, 450}, {200, -50}, {50, -50}, {50, -10}, {50, 30}},
+       red,
+       Rect{40, 0, 60, 440}},
+      {{{300, 50}, {650, 50}, {650, 200}, {-50, 200}, {-50, 50}, {-10, 50}, {30, 50}},
+       Pen{PenStyle::Solid, 3, colors::kBlue},
+       Rect{0, 40, 640, 60}},
+      {{{50, 100}, {50, -10}, {200, -10}, {200, 500}, {50, 500}, {50, 420}, {50, 380}},
+       red,
+       Rect{40, 0, 60, 440}},
+      {{{300, 50}, {-50, 50}, {-50, 200}, {650, 200}, {650, 50}, {610, 50}, {570, 50}},
+       Pen{PenStyle::Solid, 3, colors::kBlue},
+       Rect{0, 40, 640, 60}},
+      {{{5, 5}}, red, Canvas::kBounds},
+      {{{5, 5}, {5, 5}}, red, Canvas::kBounds}};
+  for (int i = 0; i < 600; ++i) {
+    const int width = static_cast<int>(rng() % 6);  // 0 draws as 1
+    const Pen pen{width <= 1 && rng() % 3 == 0 ? PenStyle::Dot : PenStyle::Solid, width,
+                  Color(static_cast<std::uint32_t>(rng() & 0xFFFFFF))};
+    const int kind = static_cast<int>(rng() % 6);  // 5: any mixture
+    std::vector<Point> points{
+        {static_cast<int>(rng() % 700) - 30, static_cast<int>(rng() % 500) - 30}};
+    const auto length = static_cast<std::size_t>(rng() % 40 + (kind == 0 ? 600 : 1));
+    while (points.size() < length) {
+      const Point d =
+          rng() % 10 == 0 ? Point{} : step(kind == 5 ? static_cast<int>(rng() % 5) : kind);
+      points.push_back({points.back().x + d.x, points.back().y + d.y});
+    }
+    cases.push_back({std::move(points), pen, randomClip(rng)});
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& [points, pen, clip] = cases[i];
+    Canvas fast;
+    Canvas reference;
+    fast.setClip(clip);
+    reference.setClip(clip);
+    fast.selectPen(pen);
+    fast.moveTo({-99, -99});
+    fast.polyline(points);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      referenceLine(reference, points[k - 1], points[k], pen);
+    }
+    ASSERT_TRUE(samePixels(fast, reference))
+        << "polyline " << i << " of " << points.size() << " points from (" << points[0].x << ","
+        << points[0].y << "), width " << pen.width << (pen.style == PenStyle::Dot ? " dotted" : "")
+        << ", clip (" << clip.left << "," << clip.top << ")-(" << clip.right << "," << clip.bottom
+        << ")";
+    EXPECT_EQ(fast.currentPosition(), points.back());
+  }
+}
+
 TEST_P(CanvasFastPaths, ClippedTextMatchesThePixelByPixelGlyphs) {
   std::mt19937 rng(4711);
   std::uniform_int_distribution<int> x(-80, 660);
@@ -420,6 +502,25 @@ TEST(FastPaths, DecimalTextsMatchRoundingOnTheExactExpansion) {
     for (int decimals = 0; decimals <= 6; ++decimals) {
       ASSERT_EQ(FixedDecimals(v, decimals), referenceDecimals(v, decimals))
           << "value " << v << " with " << decimals << " decimals";
+    }
+  }
+
+  // Many places: values whose digits just fit 64 bits and just do not, ties at the last place,
+  // and values far below one unit of it.
+  for (int decimals = 7; decimals <= 22; ++decimals) {
+    std::vector<double> wide{0x1p63 / std::pow(10.0, decimals),
+                             std::ldexp(1.0, -decimals - 1),
+                             std::ldexp(3.0, -decimals - 2),
+                             5e-324,
+                             1e-30,
+                             0.1,
+                             -2.0 / 3.0};
+    for (int i = 0; i < 60; ++i) wide.push_back(unit(rng) * std::pow(10.0, rng() % 16));
+    for (double v : wide) {
+      for (int s = 0; s < 3; ++s, v = std::nextafter(v, 1e300)) {
+        ASSERT_EQ(FixedDecimals(v, decimals), referenceDecimals(v, decimals))
+            << "value " << v << " with " << decimals << " decimals";
+      }
     }
   }
 }
