@@ -80,14 +80,16 @@ class Canvas {
   Color setTextColor(Color c);
   Color backgroundColor() const { return background_; }
   Color textColor() const { return text_; }
-  Pen selectPen(Pen p);  // returns the previous pen
+  // Inline: a pen passed to a call is packed into registers from two separate stores, which the
+  // processor cannot forward to the load (a stall on every line drawn with its own pen).
+  Pen selectPen(Pen p) { return std::exchange(pen_, p); }  // returns the previous pen
   Brush selectBrush(Brush b);
   Pen pen() const { return pen_; }
   Brush brush() const { return brush_; }
 
   // Lines with the selected pen. A width-1 line leaves out its end point; a wider pen paints a
   // w x w square at every point of the thin line, end point included. Dotted: one on, one off.
-  void moveTo(Point p);
+  void moveTo(Point p) { position_ = p; }
   void lineTo(Point p);
   // moveTo(the first point), then lineTo(each of the others), in fewer stores for a wide pen.
   void polyline(std::span<const Point> points);
@@ -115,7 +117,8 @@ class Canvas {
 
  private:
   void plot(int x, int y, Color c);
-  void fillPenRun(Point first, Point last, int w);
+  void widePolyline(std::span<const Point> points, int w);
+  void fillPenRect(Rect r);
 
   std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
   // The sixteen ink/paper patterns of four text pixels, for the last colours text was drawn in.
