@@ -24,7 +24,7 @@ ConjunctionAnalysis AnalyzeConjunction(const HistoryState& store, int testedNumb
   ConjunctionAnalysis result;
   result.number = testedNumber;
   result.period = timePeriod;
-  result.heading = std::string(PeriodHeading(timePeriod));
+  result.heading = PeriodHeading(timePeriod);
   const bool known = testedNumber >= 1 && testedNumber <= 42;
   if (known && timePeriod >= 1 && timePeriod <= 5) {
     for (int row = PeriodStart[static_cast<std::size_t>(timePeriod)]; row <= 208; ++row) {

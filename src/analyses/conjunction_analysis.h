@@ -3,7 +3,7 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "history/recent_draws.h"
 
@@ -18,7 +18,7 @@ struct ConjunctionAnalysis {
   int minCount = 32000;
   int barScale = 1;
   int labelStep = 1;
-  std::string heading;
+  std::string_view heading;  // a constant text
 };
 
 // Periods outside 1..5 count no rows.

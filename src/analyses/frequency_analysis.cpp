@@ -14,11 +14,9 @@ FrequencyAnalysis AnalyzeFrequency(const HistoryState& store, int timePeriod) {
   result.period = timePeriod;
   const bool known = timePeriod >= 1 && timePeriod <= 5;
   result.draws = known ? store.drawsFrom(PeriodStart[static_cast<std::size_t>(timePeriod)]) : 0;
-  result.heading = std::string(PeriodHeading(timePeriod));
+  result.heading = PeriodHeading(timePeriod);
   if (known) {
-    for (int row = PeriodStart[static_cast<std::size_t>(timePeriod)]; row <= 208; ++row) {
-      CountNumbers(store.row(row), result.counts);
-    }
+    CountNumbers(store.rows(PeriodStart[static_cast<std::size_t>(timePeriod)], 208), result.counts);
   }
   WidenToValues(result.counts, result.lowest, result.highest);
   // Equal counts for every number are only possible with histories holding empty draws.

@@ -18,9 +18,7 @@ OverdueChart AnalyzeOverdue(const HistoryState& store) {
   for (int p = 1; p <= 5; ++p) {
     NumberCounts bandCount{};
     const auto band = static_cast<std::size_t>(p);
-    for (int row = PeriodStart[band]; row < PeriodStart[band + 1]; ++row) {
-      CountNumbers(store.row(row), bandCount);
-    }
+    CountNumbers(store.rows(PeriodStart[band], PeriodStart[band + 1] - 1), bandCount);
     const double divisor = PeriodHalf[band];
     // Rows before the first draw hold none: the band expects only its real draws' share.
     const int rows = PeriodStart[band + 1] - PeriodStart[band];

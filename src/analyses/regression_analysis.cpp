@@ -31,9 +31,17 @@ constexpr int rowX(int row) {
   return 3 * row + 6;
 }
 
+// The hits of rows i..208 and the sum of those rows' numbers, for every i: each period's sums
+// without another pass over its rows.
+struct HitSums {
+  std::array<int, 210> count{};
+  std::array<int, 210> rowSum{};
+};
+
 // The period's fit covers the rows that hold draws; row 208 always does, unless the history is
 // empty, when its empty row stands for the period.
-RegressionPeriod regress(const std::array<int, 209>& hits, int p, int firstDrawRow) {
+RegressionPeriod regress(const std::array<int, 209>& hits, const HitSums& sums, int p,
+                         int firstDrawRow) {
   RegressionPeriod out;
   out.period = p;
   const int f = std::min(std::max(PeriodStart[static_cast<std::size_t>(p)], firstDrawRow), 208);
@@ -41,23 +49,23 @@ RegressionPeriod regress(const std::array<int, 209>& hits, int p, int firstDrawR
   out.draws = n;
   out.firstRow = f;
 
-  double sumY = 0;
-  for (int k = 1; k <= n; ++k) sumY += hits[static_cast<std::size_t>(f + k - 1)];
+  // Every sum but the spread of y is a sum of whole numbers or halves, far below 2^53, so it is
+  // exact in any order and can be taken in closed form. x is k = row - f + 1.
+  const int hitCount = sums.count[static_cast<std::size_t>(f)];
+  const double sumY = hitCount;
   const double meanX = (n + 1) / 2.0;
   const double meanY = sumY / n;
-  // The centred x values are halves or whole numbers, so Sxx and the cross sum taken as
-  // sum((x - mean x) * y) are exact: symmetric hits give a slope of exactly zero. The omitted
-  // term, mean y * sum(x - mean x), is zero.
-  double sxy = 0;
-  double sxx = 0;
+  // sum((x - mean x) * y): the hit rows' x less mean x for each. The omitted term,
+  // mean y * sum(x - mean x), is zero; symmetric hits give a slope of exactly zero.
+  const double sumHitX = sums.rowSum[static_cast<std::size_t>(f)] - hitCount * (f - 1);
+  const double sxy = sumHitX - hitCount * meanX;
+  // sum((k - mean x)^2) for k = 1..n.
+  const double sxx = static_cast<double>((n - 1) * n * (n + 1)) / 12.0;
+  // The spread of y rounds at every step: summed in row order, as a plain loop would.
+  const double squares[2] = {meanY * meanY, (1 - meanY) * (1 - meanY)};
   double syy = 0;
-  for (int k = 1; k <= n; ++k) {
-    const double dx = k - meanX;
-    const double y = hits[static_cast<std::size_t>(f + k - 1)];
-    sxy += dx * y;
-    sxx += dx * dx;
-    syy += (y - meanY) * (y - meanY);
-  }
+  for (int row = f; row <= 208; ++row) syy += squares[hits[static_cast<std::size_t>(row)]];
+
   // One draw has no spread: taken as one, the slope is 0.
   out.slope = sxy / (sxx != 0 ? sxx : 1);
   out.intercept = meanY - out.slope * meanX;
@@ -91,13 +99,18 @@ RegressionPeriod regress(const std::array<int, 209>& hits, int p, int firstDrawR
 RegressionAnalysis AnalyzeRegression(const HistoryState& store, int testedNumber) {
   RegressionAnalysis result;
   result.number = testedNumber;
-  for (int i = 1; i <= 208; ++i) {
-    for (const auto v : store.row(i)) {
-      if (v == testedNumber) result.hits[static_cast<std::size_t>(i)] = 1;
-    }
+  HitSums sums;
+  for (int i = 208; i >= 1; --i) {
+    const int hit = DrawHolds(store.row(i), testedNumber) ? 1 : 0;
+    const auto row = static_cast<std::size_t>(i);
+    result.hits[row] = hit;
+    sums.count[row] = sums.count[row + 1] + hit;
+    sums.rowSum[row] = sums.rowSum[row + 1] + hit * i;
   }
-  for (int p = 1; p <= 5; ++p)
-    result.periods[static_cast<std::size_t>(p - 1)] = regress(result.hits, p, store.firstDrawRow());
+  for (int p = 1; p <= 5; ++p) {
+    result.periods[static_cast<std::size_t>(p - 1)] =
+        regress(result.hits, sums, p, store.firstDrawRow());
+  }
   return result;
 }
 

@@ -25,10 +25,10 @@ Report FrequencyReport(const HistoryState& store, int period) {
       .set("max_count", a.highest)
       .set("min_count", a.lowest)
       .set("screen", JsonValue::object()
-                         .set("heading", a.heading)
+                         .set("heading", std::string(a.heading))
                          .set("pixels_per_count", a.pixelsPerCount)
                          .set("label_step", a.labelStep));
-  r.summary = {{"period", std::to_string(period) + " (" + a.heading + ")"},
+  r.summary = {{"period", std::to_string(period) + " (" + std::string(a.heading) + ")"},
                {"draws", std::to_string(draws)},
                {"highest count", std::to_string(a.highest)},
                {"lowest count", std::to_string(a.lowest)},

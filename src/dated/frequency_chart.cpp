@@ -16,7 +16,7 @@ FrequencyChart AnalyzeFrequencyChart(const HistoryState& store, int selectedDraw
   FrequencyChart result;
   const int size = store.history ? store.history->archiveSize() : 0;
   result.draw = std::min(selectedDraw, size - 1);
-  for (int d = 0; d <= result.draw; ++d) CountNumbers(store.archive(d), result.counts);
+  CountNumbers(store.archive(0, result.draw), result.counts);
   WidenToValues(result.counts, result.min, result.max);
   // Unlike the period charts this scale keeps its fraction, down to a tenth of a pixel.
   result.scale = std::max(PixelsPerUnit(331, result.max - result.min), 0.1);

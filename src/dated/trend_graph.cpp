@@ -1,6 +1,10 @@
 #include "dated/trend_graph.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <span>
+#include <string_view>
 
 #include "dated/trend_graph_window.h"
 #include "history/draw_calendar.h"
@@ -15,7 +19,10 @@ namespace {
 std::string countText(int n) {
   if (n > TrendGraph::kMaxDraws) return "600  Draws";
   if (n == 1) return "1 Draw";
-  return std::to_string(n) + "  Draws";
+  std::array<char, 24> text;
+  char* end = std::to_chars(text.data(), text.data() + 12, n).ptr;
+  for (const char c : std::string_view("  Draws")) *end++ = c;
+  return std::string(text.data(), end);
 }
 
 }  // namespace
@@ -23,6 +30,7 @@ std::string countText(int n) {
 TrendGraph ComputeTrendGraph(const HistoryState& store, int selectedDraw, int drawLimit,
                              int testedNumber) {
   TrendGraph g;
+  g.line.reserve(TrendGraph::kMaxDraws + 1);
   g.line.push_back(TrendGraph::kOrigin);
   const int limit = std::min<int>(drawLimit, store.DrawCount);
   if (limit < 1) return g;
@@ -33,21 +41,28 @@ TrendGraph ComputeTrendGraph(const HistoryState& store, int selectedDraw, int dr
   g.countText = countText(g.drawsAhead);
   g.toText = DateLabel(store.dateOf(g.lastDraw), "  ");
 
-  // y only ever takes whole values, so an int follows the line exactly.
+  // y only ever takes whole values, so an int follows the line exactly. The points are written
+  // in place, and the extremes kept in locals, so that nothing is reloaded between draws.
+  const std::span<const DrawRecord> draws = store.archive(g.firstDraw, g.lastDraw);
+  g.line.resize(draws.size() + 1);
+  Point* point = g.line.data() + 1;
   int x = TrendGraph::kOrigin.x;
   int y = TrendGraph::kOrigin.y;
-  for (int d = g.firstDraw; d <= g.lastDraw; ++d) {
+  int hits = 0;
+  int highest = g.highestY;
+  int lowest = g.lowestY;
+  for (const DrawRecord& draw : draws) {
     ++x;
-    if (DrawHolds(store.archive(d), testedNumber)) {
-      y -= 6;
-      ++g.hits;
-    } else {
-      y += 1;
-    }
-    g.line.push_back(Point{x, y});
-    g.highestY = std::min(g.highestY, y);
-    g.lowestY = std::max(g.lowestY, y);
+    const bool hit = DrawHolds(draw, testedNumber);
+    hits += hit ? 1 : 0;
+    y += hit ? -6 : 1;
+    *point++ = Point{x, y};
+    highest = std::min(highest, y);
+    lowest = std::max(lowest, y);
   }
+  g.hits = hits;
+  g.highestY = highest;
+  g.lowestY = lowest;
   return g;
 }
 

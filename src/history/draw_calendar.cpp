@@ -1,5 +1,7 @@
 #include "history/draw_calendar.h"
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -145,35 +147,60 @@ int FebruaryLengthForGrid(int year) {
   return 28 + leap;
 }
 
+namespace {
+
+// The number as std::to_string writes it, added at the end of `text`, at least `width` wide
+// with spaces before it.
+void appendNumber(std::string& text, long number, std::size_t width = 0) {
+  std::array<char, 24> digits;
+  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  const auto count = static_cast<std::size_t>(end - digits.data());
+  if (count < width) text.append(width - count, ' ');
+  text.append(digits.data(), count);
+}
+
+// The labels are built with one allocation at most: this holds the longest of real dates.
+constexpr std::size_t kLabelReserve = 48;
+
+}  // namespace
+
 std::string DayText(int day) {
-  std::string text = std::to_string(day);
-  if (text.size() < 2) text.insert(0, 1, ' ');
+  std::string text;
+  appendNumber(text, day, 2);
   return text;
 }
 
 std::string MonthDayYear(const DrawDate& date) {
   const bool knownMonth = date.month >= 1 && date.month <= 12;
-  std::string text(knownMonth ? MonthNames[static_cast<std::size_t>(date.month)] : "");
-  return text + " " + std::to_string(date.day) + ", " + std::to_string(date.year);
+  std::string text;
+  text.reserve(kLabelReserve);
+  text += knownMonth ? MonthNames[static_cast<std::size_t>(date.month)] : std::string_view{};
+  text += ' ';
+  appendNumber(text, date.day);
+  text += ", ";
+  appendNumber(text, date.year);
+  return text;
 }
 
 std::string DateLabel(const DrawDate& date, std::string_view gap) {
   const bool knownMonth = date.month >= 1 && date.month <= 12;
-  std::string label = date.weekday;
+  std::string label;
+  label.reserve(kLabelReserve);
+  label += date.weekday;
   label += gap;
   label += knownMonth ? MonthNames[static_cast<std::size_t>(date.month)] : std::string_view{};
   label += ' ';
-  label += DayText(date.day);
+  appendNumber(label, date.day, 2);
   label += ", ";
-  label += std::to_string(date.year);
+  appendNumber(label, date.year);
   return label;
 }
 
 std::string SpanLabel(const DrawDate& date, int drawIndex) {
   std::string label = DateLabel(date, " ");
-  while (label.size() < 29) label += ' ';
+  if (label.size() < 29) label.append(29 - label.size(), ' ');
   label += " (";
-  label += std::to_string(drawIndex + 1);
+  appendNumber(label, static_cast<long>(drawIndex) + 1);
   label += drawIndex == 0 ? " Draw)" : " Draws)";
   return label;
 }

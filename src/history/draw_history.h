@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -20,9 +21,22 @@ using DrawRecord = std::array<std::uint8_t, 6>;
 // memory of a Day, and every day a draw may fall on fits.
 using DayNumber = std::int32_t;
 
-// Whether the draw holds the number.
-constexpr bool DrawHolds(const DrawRecord& draw, int number) {
-  return std::find(draw.begin(), draw.end(), number) != draw.end();
+// Whether the draw holds the number. The six bytes are compared at once: a byte equal to the
+// number becomes zero, and the classic zero-byte test finds any (exactly, with no false hits);
+// the two bytes past the record are set so that they never count. Paints test every row.
+inline bool DrawHolds(const DrawRecord& draw, int number) {
+  if (number < 0 || number > 255) return false;
+  // Two loads put together in a register: a wider load of smaller stores would stall.
+  std::uint32_t low = 0;
+  std::uint16_t high = 0;
+  std::memcpy(&low, draw.data(), sizeof low);
+  std::memcpy(&high, draw.data() + sizeof low, sizeof high);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  constexpr std::uint64_t kPast = 0xFFFF000000000000u;
+  const std::uint64_t bytes = low | (std::uint64_t{high} << 32);
+  const std::uint64_t x = (bytes ^ (kOnes * static_cast<std::uint64_t>(number))) | kPast;
+  return ((x - kOnes) & ~x & kHighs) != 0;
 }
 
 inline constexpr int kRingSize = 208;

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "history/draw_history.h"
 
@@ -36,7 +38,16 @@ struct HistoryState {
   // The draws of rows firstRow..208 (a period starting at PeriodStart[p] holds
   // drawsFrom(PeriodStart[p]) of its PeriodLength[p] draws).
   int drawsFrom(int firstRow) const { return DrawsFromRow(firstRow, DrawCount); }
+  // Rows first..last (1 <= first, last <= 209; none when first > last).
+  std::span<const DrawRecord> rows(int first, int last) const {
+    return {RecentDraws.data() + first, static_cast<std::size_t>(std::max(last - first + 1, 0))};
+  }
   const DrawRecord& archive(int index) const { return history->draw(index); }
+  // Archive draws first..last, the same way.
+  std::span<const DrawRecord> archive(int first, int last) const {
+    if (first > last) return {};
+    return {&history->draw(first), static_cast<std::size_t>(last - first + 1)};
+  }
   // The stored date of draw `index`; DrawCount is the next draw, on the day the history's
   // weekly pattern gives.
   DrawDate dateOf(int index) const { return history->dateOf(index); }

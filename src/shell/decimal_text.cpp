@@ -78,6 +78,71 @@ std::string roundExactly(double magnitude, int decimals, bool negative) {
       negative);
 }
 
+// Up to this many decimals, a value below kBinaryLimit is rounded on its binary form directly.
+constexpr int kBinaryDecimals = 19;
+constexpr double kBinaryLimit = 0x1p63;
+constexpr std::uint64_t kPowersOfTen[kBinaryDecimals + 1] = {1u,
+                                                             10u,
+                                                             100u,
+                                                             1000u,
+                                                             10000u,
+                                                             100000u,
+                                                             1000000u,
+                                                             10000000u,
+                                                             100000000u,
+                                                             1000000000u,
+                                                             10000000000u,
+                                                             100000000000u,
+                                                             1000000000000u,
+                                                             10000000000000u,
+                                                             100000000000000u,
+                                                             1000000000000000u,
+                                                             10000000000000000u,
+                                                             100000000000000000u,
+                                                             1000000000000000000u,
+                                                             10000000000000000000u};
+
+__extension__ using Wide = unsigned __int128;
+
+// The magnitude is m * 2^-s exactly (m below 2^53), so magnitude * 10^decimals is the whole part
+// of m * 10^decimals shifted right by s plus the bits shifted out: the remainder against half of
+// 2^s rounds half away from zero with no expansion at all. Returns the end of the text at `out`,
+// or nullptr when the value is too large for 64-bit digits (the caller prints it instead).
+char* roundBinary(double magnitude, int decimals, bool negative, char* out) {
+  const std::uint64_t scale = kPowersOfTen[decimals];
+  if (!(magnitude * static_cast<double>(scale) < kBinaryLimit) || !(magnitude < 0x1p53)) {
+    return nullptr;
+  }
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // at least 0, since the magnitude is below 2^53
+  std::uint64_t rounded = 0;
+  if (shift == 0) {
+    rounded = mantissa * scale;
+  } else if (shift < 127) {
+    const Wide product = static_cast<Wide>(mantissa) * scale;
+    const Wide whole = product >> shift;
+    const Wide rest = product - (whole << shift);
+    rounded = static_cast<std::uint64_t>(whole) + (rest >= (Wide{1} << (shift - 1)) ? 1u : 0u);
+  }  // else the product, below 2^117, is less than half of 2^shift: it rounds to 0.
+
+  // The digits, with zeros before them up to decimals + 1, so that one digit precedes the point.
+  std::array<char, 48> digits;
+  char* const first = digits.data() + kBinaryDecimals + 1;
+  char* const end = std::to_chars(first, digits.data() + digits.size(), rounded).ptr;
+  char* begin = first;
+  while (end - begin < decimals + 1) *--begin = '0';
+  char* const point = end - decimals;
+  if (negative) *out++ = '-';
+  out = std::copy(begin, point, out);
+  if (decimals > 0) {
+    *out++ = '.';
+    out = std::copy(point, end, out);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FixedDecimals(double value, int decimals) {
@@ -96,6 +161,13 @@ std::string FixedDecimals(double value, int decimals) {
     if (negative) *at++ = '-';
     at = std::to_chars(at, digits.data() + digits.size(), rounded).ptr;
     return std::string(digits.data(), at);
+  }
+
+  if (decimals <= kBinaryDecimals) {
+    std::array<char, 48> text;
+    if (char* end = roundBinary(magnitude, decimals, negative, text.data())) {
+      return std::string(text.data(), end);
+    }
   }
 
   // The print is correctly rounded at its last place. A carry from that rounding reaches the

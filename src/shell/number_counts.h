@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 
 #include "history/draw_history.h"
 
@@ -16,6 +18,22 @@ inline void CountNumbers(const DrawRecord& draw, NumberCounts& counts) {
   for (const auto v : draw) {
     if (v <= 42) ++counts[v];
   }
+}
+
+// The same for every draw of `draws`. Each value is counted in a table of all 256 byte values,
+// so no number is tested, alternate draws in two tables, so that a number in consecutive draws
+// does not wait for its own count; numbers 0..42 are then added to `counts`.
+inline void CountNumbers(std::span<const DrawRecord> draws, NumberCounts& counts) {
+  std::array<std::array<int, 256>, 2> byValue{};
+  std::size_t i = 0;
+  for (; i + 1 < draws.size(); i += 2) {
+    for (const auto v : draws[i]) ++byValue[0][v];
+    for (const auto v : draws[i + 1]) ++byValue[1][v];
+  }
+  if (i < draws.size()) {
+    for (const auto v : draws[i]) ++byValue[0][v];
+  }
+  for (std::size_t v = 0; v < counts.size(); ++v) counts[v] += byValue[0][v] + byValue[1][v];
 }
 
 // Widens [low, high], from the bounds the caller starts them at, to take in the values of the

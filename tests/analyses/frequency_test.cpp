@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
 #include <vector>
 
 #include "analyses/frequency_analysis.h"
@@ -7,6 +9,7 @@
 #include "history/recent_draws.h"
 #include "shell/analysis_window.h"
 #include "shell/chart_furniture.h"
+#include "shell/number_counts.h"
 #include "support/app_fixture.h"
 #include "support/history_fixture.h"
 
@@ -141,6 +144,25 @@ TEST_F(FrequencyScreen, PeriodButtonRepaintsOnlyTheChartArea) {
   EXPECT_EQ(at(200, 200), colors::kLightGrey);
   EXPECT_EQ(at(200, 394), colors::kBlack);
   EXPECT_EQ(at(BarX(1), 23), colors::kPurple);  // same counts in the latest twelve draws
+}
+
+TEST(NumberCounts, ARunOfDrawsCountsAsEachDrawDoes) {
+  // Odd and even runs, empty numbers, numbers past 42 and repeats within a draw.
+  std::mt19937 rng(3);
+  std::vector<DrawRecord> draws(41);
+  for (auto& d : draws) {
+    for (auto& v : d) v = static_cast<std::uint8_t>(rng() % 60);
+  }
+  draws[3] = DrawRecord{7, 7, 7, 0, 0, 255};
+  for (std::size_t first = 0; first < 4; ++first) {
+    for (std::size_t count = 0; first + count <= draws.size(); ++count) {
+      NumberCounts one = {1, 2, 3};  // the run adds to what is there
+      NumberCounts run = one;
+      for (std::size_t i = first; i < first + count; ++i) CountNumbers(draws[i], one);
+      CountNumbers(std::span(draws).subspan(first, count), run);
+      ASSERT_EQ(run, one) << first << " + " << count;
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "analyses/regression_analysis.h"
 #include "history/draw_history.h"
+#include "history/period_table.h"
 #include "history/recent_draws.h"
 #include "support/app_fixture.h"
 #include "support/history_fixture.h"
@@ -111,6 +115,60 @@ TEST(RegressionAnalysis, ShippedHistoryPeriodOneFrequencyIsHitsOver208) {
     for (int i = 1; i <= 208; ++i) hits += a.hits[static_cast<std::size_t>(i)];
     EXPECT_DOUBLE_EQ(a.periods[0].frequency, hits * 100.0 / 208) << number;
     EXPECT_EQ(a.periods[0].frequencyText.size(), 6u);
+  }
+}
+
+// The fit as a loop over every row of the period, each sum taken in row order.
+struct PlainFit {
+  double slope, intercept, end, syy;
+  std::optional<double> r;
+};
+PlainFit plainFit(const std::array<int, 209>& hits, int f) {
+  const int n = 209 - f;
+  double sumY = 0;
+  for (int k = 1; k <= n; ++k) sumY += hits[static_cast<std::size_t>(f + k - 1)];
+  const double meanX = (n + 1) / 2.0;
+  const double meanY = sumY / n;
+  double sxy = 0, sxx = 0, syy = 0;
+  for (int k = 1; k <= n; ++k) {
+    const double dx = k - meanX;
+    const double y = hits[static_cast<std::size_t>(f + k - 1)];
+    sxy += dx * y;
+    sxx += dx * dx;
+    syy += (y - meanY) * (y - meanY);
+  }
+  PlainFit out{};
+  out.slope = sxy / (sxx != 0 ? sxx : 1);
+  out.intercept = meanY - out.slope * meanX;
+  out.end = n * out.slope + out.intercept;
+  out.syy = syy;
+  const double sx = std::sqrt(sxx / n), sy = std::sqrt(syy / n);
+  if (sx != 0 && sy != 0) out.r = ((sxy / n) / sx) / sy;
+  return out;
+}
+
+TEST(RegressionAnalysis, FitsAreBitForBitThoseOfThePlainLoop) {
+  std::mt19937 rng(5);
+  for (const int count : {1, 2, 12, 13, 100, 208, 500}) {
+    for (int trial = 0; trial < 6; ++trial) {
+      std::vector<DrawRecord> draws(static_cast<std::size_t>(count), kOther);
+      // Sparse, dense and all-or-nothing hits.
+      const unsigned share = std::array<unsigned, 6>{0, 1, 7, 50, 93, 100}[trial];
+      for (auto& d : draws) {
+        if (rng() % 100 < share) d = kWithFive;
+      }
+      const Store store(draws);
+      const RegressionAnalysis a = AnalyzeRegression(store.state, 5);
+      for (const RegressionPeriod& p : a.periods) {
+        SCOPED_TRACE(::testing::Message()
+                     << count << " draws, share " << share << ", period " << p.period);
+        const PlainFit plain = plainFit(a.hits, p.firstRow);
+        EXPECT_EQ(p.slope, plain.slope);
+        EXPECT_EQ(p.intercept, plain.intercept);
+        EXPECT_EQ(p.end, plain.end);
+        EXPECT_EQ(p.r, plain.r);
+      }
+    }
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "history_fixture.h"
 
 namespace tessaril {
@@ -168,6 +171,28 @@ TEST(DrawHistory, InvariantsCatchDaysThatDoNotIncrease) {
   std::swap(days[10], days[11]);
   const int count = static_cast<int>(days.size());
   EXPECT_FALSE(DrawHistory::fromDraws(fixtureDraws(count), days).invariantsHold());
+}
+
+TEST(DrawHolds, AgreesWithALookAtEachNumber) {
+  // Bytes near the ones the test sets to zero: equal neighbours, 0, 0x80, 0xFF, repeats.
+  std::mt19937 rng(17);
+  std::vector<DrawRecord> draws{DrawRecord{}, DrawRecord{255, 255, 255, 255, 255, 255},
+                                DrawRecord{1, 0, 2, 0x80, 0x81, 0x7F},
+                                DrawRecord{42, 42, 1, 1, 0, 0}};
+  for (int i = 0; i < 2000; ++i) {
+    DrawRecord d{};
+    const int range = i % 2 == 0 ? 43 : 256;
+    for (auto& v : d) v = static_cast<std::uint8_t>(rng() % static_cast<unsigned>(range));
+    draws.push_back(d);
+  }
+  for (const DrawRecord& d : draws) {
+    for (int number = -2; number <= 257; ++number) {
+      const bool plain = std::find(d.begin(), d.end(), number) != d.end();
+      ASSERT_EQ(DrawHolds(d, number), plain)
+          << number << " in " << int{d[0]} << "," << int{d[1]} << "," << int{d[2]} << ","
+          << int{d[3]} << "," << int{d[4]} << "," << int{d[5]};
+    }
+  }
 }
 
 }  // namespace

@@ -504,6 +504,25 @@ TEST(FastPaths, DecimalTextsMatchRoundingOnTheExactExpansion) {
           << "value " << v << " with " << decimals << " decimals";
     }
   }
+
+  // Many places: values whose digits just fit 64 bits and just do not, ties at the last place,
+  // and values far below one unit of it.
+  for (int decimals = 7; decimals <= 22; ++decimals) {
+    std::vector<double> wide{0x1p63 / std::pow(10.0, decimals),
+                             std::ldexp(1.0, -decimals - 1),
+                             std::ldexp(3.0, -decimals - 2),
+                             5e-324,
+                             1e-30,
+                             0.1,
+                             -2.0 / 3.0};
+    for (int i = 0; i < 60; ++i) wide.push_back(unit(rng) * std::pow(10.0, rng() % 16));
+    for (double v : wide) {
+      for (int s = 0; s < 3; ++s, v = std::nextafter(v, 1e300)) {
+        ASSERT_EQ(FixedDecimals(v, decimals), referenceDecimals(v, decimals))
+            << "value " << v << " with " << decimals << " decimals";
+      }
+    }
+  }
 }
 
 }  // namespace
