@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "analyses/regression_analysis_window.h"
@@ -29,6 +30,21 @@ constexpr PeriodLook kPeriods[] = {
 
 constexpr int rowX(int row) {
   return 3 * row + 6;
+}
+
+// CutTo(prefix + FillLeft(text, width) + suffix, count), made in one string.
+std::string field(std::string_view prefix, std::string_view text, int width,
+                  std::string_view suffix, int count) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  out += prefix;
+  if (static_cast<int>(text.size()) < width) {
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  out += text;
+  out += suffix;
+  out.resize(static_cast<std::size_t>(std::max(count, 0)), ' ');
+  return out;
 }
 
 // The hits of rows i..208 and the sum of those rows' numbers, for every i: each period's sums
@@ -85,12 +101,11 @@ RegressionPeriod regress(const std::array<int, 209>& hits, const HitSums& sums, 
   out.rise =
       static_cast<int>(std::trunc(270 * out.end)) - static_cast<int>(std::trunc(270 * out.start));
 
-  out.factorText = CutTo(out.factor ? DecimalField(*out.factor, 2, 7) : " ---.--", 7);
-  out.rText = CutTo(FillLeft(out.r ? FixedDecimals(*out.r, 4) : "--.---", 8), 8);
-  out.determinationText = CutTo(
-      "{" + FillLeft(out.determination ? FixedDecimals(*out.determination, 3) : "--.---", 6) + "%}",
-      9);
-  out.frequencyText = CutTo(DecimalField(out.frequency, 2, 5) + "%", 6);
+  out.factorText = field("", out.factor ? FixedDecimals(*out.factor, 2) : " ---.--", 7, "", 7);
+  out.rText = field("", out.r ? FixedDecimals(*out.r, 4) : "--.---", 8, "", 8);
+  out.determinationText =
+      field("{", out.determination ? FixedDecimals(*out.determination, 3) : "--.---", 6, "%}", 9);
+  out.frequencyText = field("", FixedDecimals(out.frequency, 2), 5, "%", 6);
   return out;
 }
 

@@ -310,10 +310,6 @@ Color Canvas::setTextColor(Color c) {
   return std::exchange(text_, c);
 }
 
-Brush Canvas::selectBrush(Brush b) {
-  return std::exchange(brush_, b);
-}
-
 void Canvas::resetState() {
   background_ = kDefaultBackground;
   text_ = colors::kBlack;

@@ -80,10 +80,10 @@ class Canvas {
   Color setTextColor(Color c);
   Color backgroundColor() const { return background_; }
   Color textColor() const { return text_; }
-  // Inline: a pen passed to a call is packed into registers from two separate stores, which the
-  // processor cannot forward to the load (a stall on every line drawn with its own pen).
-  Pen selectPen(Pen p) { return std::exchange(pen_, p); }  // returns the previous pen
-  Brush selectBrush(Brush b);
+  // Both return the previous one. Inline, so that a pen made from separate values is stored
+  // field by field rather than written in parts and read back whole (a store-forwarding stall).
+  Pen selectPen(Pen p) { return std::exchange(pen_, p); }
+  Brush selectBrush(Brush b) { return std::exchange(brush_, b); }
   Pen pen() const { return pen_; }
   Brush brush() const { return brush_; }
 

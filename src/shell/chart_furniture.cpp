@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "history/period_table.h"
 #include "resources/period_names.h"
@@ -38,11 +39,13 @@ void DrawVerticalAxis(Canvas& dc) {
 }
 
 void DrawNumberLabels(Canvas& dc, Color colour, int highlighted, Color highlightColour) {
+  // Each number's two right-aligned digits stand one above the other.
   for (int k = 1; k <= 42; ++k) {
-    const std::string label = RightAligned(k, 2);
+    const char tens = k < 10 ? ' ' : static_cast<char>('0' + k / 10);
+    const char ones = static_cast<char>('0' + k % 10);
     const Color c = k == highlighted ? highlightColour : colour;
-    TextAt(dc, NumberLabelX(k), 363, c, label.substr(0, 1));
-    TextAt(dc, NumberLabelX(k), 376, c, label.substr(1, 1));
+    TextAt(dc, NumberLabelX(k), 363, c, std::string_view(&tens, 1));
+    TextAt(dc, NumberLabelX(k), 376, c, std::string_view(&ones, 1));
   }
 }
 

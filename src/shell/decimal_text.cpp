@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -113,10 +114,13 @@ char* roundBinary(double magnitude, int decimals, bool negative, char* out) {
   if (!(magnitude * static_cast<double>(scale) < kBinaryLimit) || !(magnitude < 0x1p53)) {
     return nullptr;
   }
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // at least 0, since the magnitude is below 2^53
+  // The fields of the double: a normal one is (2^52 + fraction) * 2^(exponent - 1075), a
+  // subnormal one fraction * 2^-1074. The shift is at least 0, the magnitude being below 2^53.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;
   std::uint64_t rounded = 0;
   if (shift == 0) {
     rounded = mantissa * scale;

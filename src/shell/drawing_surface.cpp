@@ -1,5 +1,7 @@
 #include "shell/drawing_surface.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 namespace tessaril {
@@ -44,11 +46,13 @@ void TextAt(Canvas& dc, int x, int y, Color colour, std::string_view text) {
 }
 
 std::string RightAligned(long value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
+  std::array<char, 24> digits;
+  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const auto count = static_cast<int>(end - digits.data());
+  std::string text;
+  if (count < width) text.assign(static_cast<std::size_t>(width - count), ' ');
+  text.append(digits.data(), static_cast<std::size_t>(count));
+  return text;
 }
 
 }  // namespace tessaril
