@@ -21,6 +21,12 @@
 #define TESSARIL_WIDE_STORES 0
 #endif
 
+#if defined(__GNUC__)
+#define TESSARIL_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define TESSARIL_ALWAYS_INLINE
+#endif
+
 namespace tessaril {
 namespace {
 
@@ -400,48 +406,6 @@ void writeTextBits(std::uint32_t* row, int width, int rows, const std::uint64_t*
       const std::uint64_t word = first[static_cast<std::size_t>(x / 64) * Canvas::kTextHeight +
                                        static_cast<std::size_t>(r)];
       row[x] = (word >> (x % 64)) & 1u ? ink : paper;
-    }
-  }
-}
-
-// The points of a sloped line (neither dx nor dy zero) as runs: stretches along the major axis
-// that share the minor coordinate, each passed as its first and last point. The major coordinate
-// moves at every step, so a run's length follows from the error term at its start, without
-// stepping through its points: the same points, `count` of them, as the point-by-point walk.
-// A wide pen's run of square centres: one column or one row, edges included.
-struct Centers {
-  int left, top, right, bottom;
-};
-
-template <typename Fn>
-void forEachRun(Point from, Point to, int count, Fn&& run) {
-  const int dx = std::abs(to.x - from.x);
-  const int dy = std::abs(to.y - from.y);
-  const int sx = from.x < to.x ? 1 : -1;
-  const int sy = from.y < to.y ? 1 : -1;
-  int err = dx - dy;
-  Point p = from;
-  if (dx >= dy) {
-    while (count > 0) {
-      // y moves at the first step with 2 * err < dx; err falls by dy a step until then.
-      const int over = 2 * err - dx;
-      const int steps = over < 0 ? 0 : over / (2 * dy) + 1;
-      const int n = std::min(steps + 1, count);
-      run(p, Point{p.x + (n - 1) * sx, p.y});
-      count -= n;
-      err += dx - (steps + 1) * dy;
-      p = {p.x + n * sx, p.y + sy};
-    }
-  } else {
-    while (count > 0) {
-      // x moves at the first step with 2 * err > -dy; err rises by dx a step until then.
-      const int under = -dy - 2 * err;
-      const int steps = under < 0 ? 0 : under / (2 * dx) + 1;
-      const int n = std::min(steps + 1, count);
-      run(p, Point{p.x, p.y + (n - 1) * sy});
-      count -= n;
-      err += (steps + 1) * dx - dy;
-      p = {p.x + sx, p.y + n * sy};
     }
   }
 }
@@ -962,10 +926,6 @@ void Canvas::plot(int x, int y, Color c) {
   if (clip_.contains({x, y})) pixels_[indexOf(x, y)] = c.toArgb();
 }
 
-void Canvas::moveTo(Point p) {
-  position_ = p;
-}
-
 void Canvas::lineTo(Point p) {
   const Point from = position_;
   position_ = p;
@@ -1041,7 +1001,8 @@ void Canvas::lineTo(Point p) {
   }
 
   if (!thin) {
-    forEachRun(from, p, count, [this, w](Point first, Point last) { fillPenRun(first, last, w); });
+    const std::array<Point, 2> ends{from, p};
+    widePolyline(ends, w);
     return;
   }
 
@@ -1073,55 +1034,133 @@ void Canvas::polyline(std::span<const Point> points) {
     for (const Point p : points.subspan(1)) lineTo(p);
     return;
   }
+  widePolyline(points, w);
+  position_ = points.back();
+}
 
-  // A wide pen paints the union of its squares, so runs that continue one another in one column
-  // or one row, within a segment or across a joint, are one rectangle: the joints (and the trend
-  // graph's steps, one column each) are painted once instead of once per segment and run.
-  Centers open{};
-  bool isOpen = false;
-  const auto add = [&](Point first, Point last) {
-    const Centers next{std::min(first.x, last.x), std::min(first.y, last.y),
-                       std::max(first.x, last.x), std::max(first.y, last.y)};
-    if (isOpen) {
-      const bool column = open.left == open.right && next.left == next.right &&
-                          next.left == open.left && next.top <= open.bottom + 1 &&
-                          open.top <= next.bottom + 1;
-      const bool row = open.top == open.bottom && next.top == next.bottom && next.top == open.top &&
-                       next.left <= open.right + 1 && open.left <= next.right + 1;
-      if (column || row) {
-        open = {std::min(open.left, next.left), std::min(open.top, next.top),
-                std::max(open.right, next.right), std::max(open.bottom, next.bottom)};
-        return;
-      }
-      fillPenRun({open.left, open.top}, {open.right, open.bottom}, w);
+// A wide pen paints the union of its squares at the points of every segment. The points come as
+// runs along a segment's major axis that share the minor coordinate; the major coordinate moves
+// at every step, so a run's length follows from the error term at its start without stepping
+// through its points. A run's squares make one rectangle, and rectangles that continue one
+// another in one column or one row, inside a segment or across a joint, are written as one: the
+// joints, and the trend graph's steps (one column each), are painted once.
+void Canvas::widePolyline(std::span<const Point> points, int w) {
+  const Rect clip = clip_;
+  const int half = w / 2;
+  // The rectangle being gathered; none at first.
+  Rect open{};
+  const auto add = [&](Rect r) TESSARIL_ALWAYS_INLINE {
+    if (r.left == open.left && r.right == open.right && r.top <= open.bottom &&
+        open.top <= r.bottom) {
+      open.top = std::min(open.top, r.top);
+      open.bottom = std::max(open.bottom, r.bottom);
+    } else if (r.top == open.top && r.bottom == open.bottom && r.left <= open.right &&
+               open.left <= r.right) {
+      open.left = std::min(open.left, r.left);
+      open.right = std::max(open.right, r.right);
+    } else {
+      fillPenRect(open);
+      open = r;
     }
-    open = next;
-    isOpen = true;
   };
   for (std::size_t i = 1; i < points.size(); ++i) {
     const Point from = points[i - 1];
     const Point to = points[i];
-    const Rect extent{std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
-                      std::max(from.x, to.x) + w + 1, std::max(from.y, to.y) + w + 1};
-    if (extent.intersected(clip_).isEmpty()) continue;
-    const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-    if (from.x == to.x || from.y == to.y) {
-      add(from, to);
-    } else {
-      forEachRun(from, to, steps + 1, add);
+    if (std::max(from.x, to.x) + w < clip.left || std::min(from.x, to.x) - w >= clip.right ||
+        std::max(from.y, to.y) + w < clip.top || std::min(from.y, to.y) - w >= clip.bottom)
+      continue;  // nothing of it shows
+    const int dx = std::abs(to.x - from.x);
+    const int dy = std::abs(to.y - from.y);
+    const bool xMajor = dx >= dy;
+    const int major = xMajor ? dx : dy;
+    const int minor = xMajor ? dy : dx;
+    if (minor == 0) {
+      add(Rect{std::min(from.x, to.x) - half, std::min(from.y, to.y) - half,
+               std::max(from.x, to.x) - half + w, std::max(from.y, to.y) - half + w});
+      continue;
+    }
+    if (minor == 1) {
+      // Two runs: major / 2 + 1 points, then the rest one row (column) over.
+      const int n = major / 2 + 1;
+      if (xMajor) {
+        const int sx = from.x < to.x ? 1 : -1;
+        const int turn = from.x + (n - 1) * sx;
+        add(Rect{std::min(from.x, turn) - half, from.y - half, std::max(from.x, turn) - half + w,
+                 from.y - half + w});
+        add(Rect{std::min(turn + sx, to.x) - half, to.y - half,
+                 std::max(turn + sx, to.x) - half + w, to.y - half + w});
+      } else {
+        const int sy = from.y < to.y ? 1 : -1;
+        const int turn = from.y + (n - 1) * sy;
+        add(Rect{from.x - half, std::min(from.y, turn) - half, from.x - half + w,
+                 std::max(from.y, turn) - half + w});
+        add(Rect{to.x - half, std::min(turn + sy, to.y) - half, to.x - half + w,
+                 std::max(turn + sy, to.y) - half + w});
+      }
+      continue;
+    }
+    // Along the major axis a, across it b. The minor coordinate moves at the first step where
+    // e < 0, and e falls by 2 * minor a step until then (e is the point-by-point walk's
+    // 2 * err - dx along x, -dy - 2 * err along y).
+    int a = xMajor ? from.x : from.y;
+    int b = xMajor ? from.y : from.x;
+    const int sa = (xMajor ? from.x < to.x : from.y < to.y) ? 1 : -1;
+    const int sb = (xMajor ? from.y < to.y : from.x < to.x) ? 1 : -1;
+    int e = major - 2 * minor;
+    for (int count = major + 1; count > 0;) {
+      const int steps = e < 0 ? 0 : e / (2 * minor) + 1;
+      const int n = std::min(steps + 1, count);
+      const int low = std::min(a, a + (n - 1) * sa) - half;
+      const int high = std::max(a, a + (n - 1) * sa) - half + w;
+      add(xMajor ? Rect{low, b - half, high, b - half + w}
+                 : Rect{b - half, low, b - half + w, high});
+      count -= n;
+      e += 2 * major - 2 * (steps + 1) * minor;
+      a += n * sa;
+      b += sb;
     }
   }
-  if (isOpen) fillPenRun({open.left, open.top}, {open.right, open.bottom}, w);
-  position_ = points.back();
+  fillPenRect(open);
 }
 
-// The union of a w x w pen's squares centred on the points from `first` to `last`, which share
-// a row or a column.
-void Canvas::fillPenRun(Point first, Point last, int w) {
-  const int half = w / 2;
-  fillRect(Rect{std::min(first.x, last.x) - half, std::min(first.y, last.y) - half,
-                std::max(first.x, last.x) - half + w, std::max(first.y, last.y) - half + w},
-           pen_.color);
+// Most of a wide pen's rectangles are a column of a narrow pen (the trend graph's four pixels: one
+// 16-byte store a row), written here without the general fill's dispatch; long rows go to it.
+void Canvas::fillPenRect(Rect r) {
+  const Rect area = r.intersected(clip_);
+  if (area.isEmpty()) return;
+  const auto width = static_cast<std::size_t>(area.width());
+  if (width > 8 || deferredPending_) {  // a deferred fill keeps what falls inside it
+    fillRect(area, pen_.color);
+    return;
+  }
+  const std::uint32_t argb = pen_.color.toArgb();
+  std::array<std::uint32_t, 4> four;
+  four.fill(argb);
+  std::uint32_t* row = &pixels_[indexOf(area.left, area.top)];
+  std::uint32_t* const end = row + static_cast<std::size_t>(area.height()) * kWidth;
+  switch (width) {
+    case 4:
+      for (; row != end; row += kWidth) std::memcpy(row, four.data(), 16);
+      break;
+    case 1:
+      for (; row != end; row += kWidth) row[0] = argb;
+      break;
+    case 2:
+      for (; row != end; row += kWidth) std::memcpy(row, four.data(), 8);
+      break;
+    case 3:
+      for (; row != end; row += kWidth) {
+        std::memcpy(row, four.data(), 8);
+        row[2] = argb;
+      }
+      break;
+    default:  // 5 to 8: two stores, overlapping
+      for (; row != end; row += kWidth) {
+        std::memcpy(row, four.data(), 16);
+        std::memcpy(row + width - 4, four.data(), 16);
+      }
+      break;
+  }
 }
 
 void Canvas::rectangle(Rect r) {

@@ -97,7 +97,7 @@ class Canvas {
 
   // Lines with the selected pen. A width-1 line leaves out its end point; a wider pen paints a
   // w x w square at every point of the thin line, end point included. Dotted: one on, one off.
-  void moveTo(Point p);
+  void moveTo(Point p) { position_ = p; }
   void lineTo(Point p);
   // moveTo(the first point), then lineTo(each of the others), in fewer stores for a wide pen.
   void polyline(std::span<const Point> points);
@@ -137,7 +137,8 @@ class Canvas {
   struct Deferred;
 
   void plot(int x, int y, Color c);
-  void fillPenRun(Point first, Point last, int w);
+  void widePolyline(std::span<const Point> points, int w);
+  void fillPenRect(Rect r);
   void fillArea(int left, int top, int right, int bottom, std::uint32_t argb) const;
   void fillDeferredArea(int left, int top, int right, int bottom, std::uint32_t argb);
   bool deferDots(int y, int first, int last, std::uint32_t argb);
