@@ -199,7 +199,11 @@ RegressionAnalysisWindow::RegressionAnalysisWindow(AnalyzerApplication& app, Pro
 }
 
 void RegressionAnalysisWindow::paint(Canvas& dc) {
-  DrawChartFrame(dc);
+  // The frame filled at once, not deferred: most of what follows (the period texts, the sloped
+  // lines) is drawn in its top rows after the bars, and measured slower over a deferred fill,
+  // whose sweep leaves the bottom rows in the cache rather than the top ones.
+  dc.setBackgroundColor(colors::kLightGrey);
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   TextAt(dc, 230, 375, colors::kDarkRed, "Frequency and Regression Chart");
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 10, 3, "Tested Time-Period");
