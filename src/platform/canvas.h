@@ -118,7 +118,6 @@ class Canvas {
  private:
   void plot(int x, int y, Color c);
   void widePolyline(std::span<const Point> points, int w);
-  void fillPenRect(Rect r);
 
   std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
   // The sixteen ink/paper patterns of four text pixels, for the last colours text was drawn in.
