@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,10 @@ constexpr int rowX(int row) {
   return 3 * row + 6;
 }
 
-// CutTo(prefix + FillLeft(text, width) + suffix, count), made in one string.
-std::string field(std::string_view prefix, std::string_view text, int width,
-                  std::string_view suffix, int count) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(std::max(count, 0)));
+// CutTo(prefix + FillLeft(text, width) + suffix, count), made in `out` itself.
+void setField(std::string& out, std::string_view prefix, std::string_view text, int width,
+              std::string_view suffix, int count) {
+  out.clear();
   out += prefix;
   if (static_cast<int>(text.size()) < width) {
     out.append(static_cast<std::size_t>(width) - text.size(), ' ');
@@ -44,7 +44,11 @@ std::string field(std::string_view prefix, std::string_view text, int width,
   out += text;
   out += suffix;
   out.resize(static_cast<std::size_t>(std::max(count, 0)), ' ');
-  return out;
+}
+
+// The value's text with `decimals` places, or `none` when there is no value.
+std::string_view valueText(const std::optional<DecimalText>& text, std::string_view none) {
+  return text ? text->view() : none;
 }
 
 // The hits of rows i..208 and the sum of those rows' numbers, for every i: each period's sums
@@ -56,11 +60,68 @@ struct HitSums {
 
 // The period's fit covers the rows that hold draws; row 208 always does, unless the history is
 // empty, when its empty row stands for the period.
-RegressionPeriod regress(const std::array<int, 209>& hits, const HitSums& sums, int p,
-                         int firstDrawRow) {
+// The first row of period p's fit.
+int fitStart(int p, int firstDrawRow) {
+  return std::min(std::max(PeriodStart[static_cast<std::size_t>(p)], firstDrawRow), 208);
+}
+
+// The mean of y over the rows from f on.
+double meanHits(const HitSums& sums, int f) {
+  return static_cast<double>(sums.count[static_cast<std::size_t>(f)]) / (209 - f);
+}
+
+// sum((y - mean y)^2) of every period: it rounds at every step, so each period's sum is taken in
+// row order, as a plain loop would; the five run side by side, since they are independent.
+std::array<double, 5> spreadsOfY(const std::array<int, 209>& hits, const HitSums& sums,
+                                 int firstDrawRow) {
+  std::array<int, 6> from{};
+  std::array<std::array<double, 2>, 5> squares{};
+  for (int p = 1; p <= 5; ++p) {
+    const auto i = static_cast<std::size_t>(p - 1);
+    from[i] = fitStart(p, firstDrawRow);
+    const double meanY = meanHits(sums, from[i]);
+    squares[i] = {meanY * meanY, (1 - meanY) * (1 - meanY)};
+  }
+  from[5] = 209;
+  // Between the starts of periods k + 1 and k + 2 the first k + 1 periods take each row. The
+  // sums stay in registers: kept in an array they would wait on their own stores.
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+  const auto y = [&](int row) {
+    return static_cast<std::size_t>(hits[static_cast<std::size_t>(row)]);
+  };
+  for (int row = from[0]; row < from[1]; ++row) {
+    s0 += squares[0][y(row)];
+  }
+  for (int row = from[1]; row < from[2]; ++row) {
+    s0 += squares[0][y(row)];
+    s1 += squares[1][y(row)];
+  }
+  for (int row = from[2]; row < from[3]; ++row) {
+    s0 += squares[0][y(row)];
+    s1 += squares[1][y(row)];
+    s2 += squares[2][y(row)];
+  }
+  for (int row = from[3]; row < from[4]; ++row) {
+    s0 += squares[0][y(row)];
+    s1 += squares[1][y(row)];
+    s2 += squares[2][y(row)];
+    s3 += squares[3][y(row)];
+  }
+  for (int row = from[4]; row < from[5]; ++row) {
+    s0 += squares[0][y(row)];
+    s1 += squares[1][y(row)];
+    s2 += squares[2][y(row)];
+    s3 += squares[3][y(row)];
+    s4 += squares[4][y(row)];
+  }
+  const std::array<double, 5> syy{s0, s1, s2, s3, s4};
+  return syy;
+}
+
+RegressionPeriod regress(const HitSums& sums, int p, int firstDrawRow, double syy) {
   RegressionPeriod out;
   out.period = p;
-  const int f = std::min(std::max(PeriodStart[static_cast<std::size_t>(p)], firstDrawRow), 208);
+  const int f = fitStart(p, firstDrawRow);
   const int n = 209 - f;
   out.draws = n;
   out.firstRow = f;
@@ -68,20 +129,14 @@ RegressionPeriod regress(const std::array<int, 209>& hits, const HitSums& sums, 
   // Every sum but the spread of y is a sum of whole numbers or halves, far below 2^53, so it is
   // exact in any order and can be taken in closed form. x is k = row - f + 1.
   const int hitCount = sums.count[static_cast<std::size_t>(f)];
-  const double sumY = hitCount;
   const double meanX = (n + 1) / 2.0;
-  const double meanY = sumY / n;
+  const double meanY = meanHits(sums, f);
   // sum((x - mean x) * y): the hit rows' x less mean x for each. The omitted term,
   // mean y * sum(x - mean x), is zero; symmetric hits give a slope of exactly zero.
   const double sumHitX = sums.rowSum[static_cast<std::size_t>(f)] - hitCount * (f - 1);
   const double sxy = sumHitX - hitCount * meanX;
   // sum((k - mean x)^2) for k = 1..n.
   const double sxx = static_cast<double>((n - 1) * n * (n + 1)) / 12.0;
-  // The spread of y rounds at every step: summed in row order, as a plain loop would.
-  const double squares[2] = {meanY * meanY, (1 - meanY) * (1 - meanY)};
-  double syy = 0;
-  for (int row = f; row <= 208; ++row) syy += squares[hits[static_cast<std::size_t>(row)]];
-
   // One draw has no spread: taken as one, the slope is 0.
   out.slope = sxy / (sxx != 0 ? sxx : 1);
   out.intercept = meanY - out.slope * meanX;
@@ -101,11 +156,17 @@ RegressionPeriod regress(const std::array<int, 209>& hits, const HitSums& sums, 
   out.rise =
       static_cast<int>(std::trunc(270 * out.end)) - static_cast<int>(std::trunc(270 * out.start));
 
-  out.factorText = field("", out.factor ? FixedDecimals(*out.factor, 2) : " ---.--", 7, "", 7);
-  out.rText = field("", out.r ? FixedDecimals(*out.r, 4) : "--.---", 8, "", 8);
-  out.determinationText =
-      field("{", out.determination ? FixedDecimals(*out.determination, 3) : "--.---", 6, "%}", 9);
-  out.frequencyText = field("", FixedDecimals(out.frequency, 2), 5, "%", 6);
+  const auto text = [](const std::optional<double>& v, int decimals) {
+    return v ? std::optional<DecimalText>(std::in_place, *v, decimals) : std::nullopt;
+  };
+  const std::optional<DecimalText> factor = text(out.factor, 2);
+  const std::optional<DecimalText> r = text(out.r, 4);
+  const std::optional<DecimalText> determination = text(out.determination, 3);
+  const DecimalText frequency(out.frequency, 2);
+  setField(out.factorText, "", valueText(factor, " ---.--"), 7, "", 7);
+  setField(out.rText, "", valueText(r, "--.---"), 8, "", 8);
+  setField(out.determinationText, "{", valueText(determination, "--.---"), 6, "%}", 9);
+  setField(out.frequencyText, "", frequency.view(), 5, "%", 6);
   return out;
 }
 
@@ -122,9 +183,10 @@ RegressionAnalysis AnalyzeRegression(const HistoryState& store, int testedNumber
     sums.count[row] = sums.count[row + 1] + hit;
     sums.rowSum[row] = sums.rowSum[row + 1] + hit * i;
   }
+  const std::array<double, 5> syy = spreadsOfY(result.hits, sums, store.firstDrawRow());
   for (int p = 1; p <= 5; ++p) {
-    result.periods[static_cast<std::size_t>(p - 1)] =
-        regress(result.hits, sums, p, store.firstDrawRow());
+    const auto i = static_cast<std::size_t>(p - 1);
+    result.periods[i] = regress(sums, p, store.firstDrawRow(), syy[i]);
   }
   return result;
 }
@@ -137,7 +199,11 @@ RegressionAnalysisWindow::RegressionAnalysisWindow(AnalyzerApplication& app, Pro
 }
 
 void RegressionAnalysisWindow::paint(Canvas& dc) {
-  DrawChartFrame(dc);
+  // The frame filled at once, not deferred: most of what follows (the period texts, the sloped
+  // lines) is drawn in its top rows after the bars, and measured slower over a deferred fill,
+  // whose sweep leaves the bottom rows in the cache rather than the top ones.
+  dc.setBackgroundColor(colors::kLightGrey);
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   TextAt(dc, 230, 375, colors::kDarkRed, "Frequency and Regression Chart");
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 10, 3, "Tested Time-Period");

@@ -75,7 +75,7 @@ TrendGraphWindow::TrendGraphWindow(AnalyzerApplication& app, ProgramWindow& pare
 void TrendGraphWindow::paint(Canvas& dc) {
   const AppState& s = state();
   dc.setBackgroundColor(colors::kLightGrey);
-  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  FilledBoxDeferred(dc, Rect{1, 1, 637, 439}, 3, colors::kRed);
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 500, 5, "Tested Number:");
   TextAt(dc, 94, 5, "From:");
@@ -90,6 +90,9 @@ void TrendGraphWindow::paint(Canvas& dc) {
   TextAt(dc, 610, 5, RightAligned(s.TestedNumber, 2));
 
   drawGrid(dc);
+  // The polyline is some thousand small squares of the pen: cheaper drawn straight onto the
+  // filled frame than kept for its sweep.
+  dc.writeDeferred();
   drawLine(dc, graph);
 }
 

@@ -27,7 +27,7 @@ std::string_view PeriodHeading(int timePeriod) {
 
 void DrawChartFrame(Canvas& dc) {
   dc.setBackgroundColor(colors::kLightGrey);
-  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  FilledBoxDeferred(dc, Rect{1, 1, 637, 439}, 3, colors::kRed);
 }
 
 void DrawHorizontalAxis(Canvas& dc) {

@@ -199,6 +199,16 @@ std::string FixedDecimals(double value, int decimals) {
   return roundPrinted(text, decimals, negative);
 }
 
+DecimalText::DecimalText(double value, int decimals) {
+  if (std::isfinite(value) && decimals >= 1 && decimals <= kBinaryDecimals) {
+    if (const char* end = roundBinary(std::fabs(value), decimals, value < 0, short_.data())) {
+      size_ = static_cast<std::size_t>(end - short_.data());
+      return;
+    }
+  }
+  long_ = FixedDecimals(value, decimals);
+}
+
 std::string FillLeft(std::string_view text, int width) {
   std::string out;
   if (static_cast<int>(text.size()) < width) {

@@ -21,6 +21,16 @@ void FilledBox(Canvas& dc, Rect box, int width, Color colour) {
   dc.selectPen(previousPen);
 }
 
+void FilledBoxDeferred(Canvas& dc, Rect box, int width, Color colour) {
+  if (box.isEmpty()) return;
+  const Pen previousPen = dc.selectPen(Pen{PenStyle::Solid, width, colour});
+  const Brush previousBrush = dc.selectBrush(Brush{true, colors::kLightGrey});
+  dc.fillRectDeferred(box, colors::kLightGrey);
+  dc.rectangle(box);
+  dc.selectBrush(previousBrush);
+  dc.selectPen(previousPen);
+}
+
 void OutlineBox(Canvas& dc, Rect box, int width, Color colour) {
   const Pen previous = dc.selectPen(Pen{PenStyle::Solid, width, colour});
   dc.moveTo({box.left, box.top});

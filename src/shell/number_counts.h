@@ -20,20 +20,20 @@ inline void CountNumbers(const DrawRecord& draw, NumberCounts& counts) {
   }
 }
 
-// The same for every draw of `draws`. Each value is counted in a table of all 256 byte values,
-// so no number is tested, alternate draws in two tables, so that a number in consecutive draws
-// does not wait for its own count; numbers 0..42 are then added to `counts`.
+// The same for every draw of `draws`. A long run is counted in a table of all 256 byte values,
+// so that no number is tested, and numbers 0..42 are then added to `counts`; a short one does
+// not pay for clearing the table.
 inline void CountNumbers(std::span<const DrawRecord> draws, NumberCounts& counts) {
-  std::array<std::array<int, 256>, 2> byValue{};
-  std::size_t i = 0;
-  for (; i + 1 < draws.size(); i += 2) {
-    for (const auto v : draws[i]) ++byValue[0][v];
-    for (const auto v : draws[i + 1]) ++byValue[1][v];
+  constexpr std::size_t kShortRun = 32;
+  if (draws.size() < kShortRun) {
+    for (const DrawRecord& draw : draws) CountNumbers(draw, counts);
+    return;
   }
-  if (i < draws.size()) {
-    for (const auto v : draws[i]) ++byValue[0][v];
+  std::array<int, 256> byValue{};
+  for (const DrawRecord& draw : draws) {
+    for (const auto v : draw) ++byValue[v];
   }
-  for (std::size_t v = 0; v < counts.size(); ++v) counts[v] += byValue[0][v] + byValue[1][v];
+  for (std::size_t v = 0; v < counts.size(); ++v) counts[v] += byValue[v];
 }
 
 // Widens [low, high], from the bounds the caller starts them at, to take in the values of the

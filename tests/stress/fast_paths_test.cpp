@@ -515,6 +515,8 @@ TEST(FastPaths, DecimalTextsMatchRoundingOnTheExactExpansion) {
     for (int decimals = 0; decimals <= 6; ++decimals) {
       ASSERT_EQ(FixedDecimals(v, decimals), referenceDecimals(v, decimals))
           << "value " << v << " with " << decimals << " decimals";
+      ASSERT_EQ(DecimalText(v, decimals).view(), referenceDecimals(v, decimals))
+          << "value " << v << " with " << decimals << " decimals";
     }
   }
 
@@ -532,6 +534,8 @@ TEST(FastPaths, DecimalTextsMatchRoundingOnTheExactExpansion) {
     for (double v : wide) {
       for (int s = 0; s < 3; ++s, v = std::nextafter(v, 1e300)) {
         ASSERT_EQ(FixedDecimals(v, decimals), referenceDecimals(v, decimals))
+            << "value " << v << " with " << decimals << " decimals";
+        ASSERT_EQ(DecimalText(v, decimals).view(), referenceDecimals(v, decimals))
             << "value " << v << " with " << decimals << " decimals";
       }
     }
