@@ -75,7 +75,10 @@ TrendGraphWindow::TrendGraphWindow(AnalyzerApplication& app, ProgramWindow& pare
 void TrendGraphWindow::paint(Canvas& dc) {
   const AppState& s = state();
   dc.setBackgroundColor(colors::kLightGrey);
-  FilledBoxDeferred(dc, Rect{1, 1, 637, 439}, 3, colors::kRed);
+  // Filled at once, not deferred: the polyline, drawn last over most of the frame, measured
+  // slower over a deferred fill (its sweep leaves the frame's bottom rows in the cache, a plain
+  // fill its top ones).
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 500, 5, "Tested Number:");
   TextAt(dc, 94, 5, "From:");
@@ -90,9 +93,6 @@ void TrendGraphWindow::paint(Canvas& dc) {
   TextAt(dc, 610, 5, RightAligned(s.TestedNumber, 2));
 
   drawGrid(dc);
-  // The polyline is some thousand small squares of the pen: cheaper drawn straight onto the
-  // filled frame than kept for its sweep.
-  dc.writeDeferred();
   drawLine(dc, graph);
 }
 

@@ -896,8 +896,16 @@ bool Canvas::deferDots(int y, int first, int last, std::uint32_t argb) {
   return false;
 }
 
+// Kept out of pixel(), which is read after single fills (a call there would make it save
+// registers on every read).
+__attribute__((noinline)) Color Canvas::pixelAfterWriting(int x, int y) const {
+  writeDeferred();
+  return pixel(x, y);
+}
+
 Color Canvas::pixel(int x, int y) const {
-  if (deferredPending_) writeDeferred();
+  if (deferredPending_) [[unlikely]]
+    return pixelAfterWriting(x, y);
   if (!kBounds.contains({x, y})) return Color{};
   return Color::fromArgb(pixels_[indexOf(x, y)]);
 }

@@ -143,6 +143,7 @@ class Canvas {
   bool deferDots(int y, int first, int last, std::uint32_t argb);
   // Writes out the deferred fill if it meets the area (before drawing there directly).
   void settle(int left, int top, int right, int bottom) const;
+  Color pixelAfterWriting(int x, int y) const;
 
   // Written by the deferred fill's sweep, which reading the pixels may start.
   mutable std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
