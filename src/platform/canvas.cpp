@@ -1053,29 +1053,102 @@ void Canvas::polyline(std::span<const Point> points) {
 // another in one column or one row, inside a segment or across a joint, are written as one: the
 // joints, and the trend graph's steps (one column each), are painted once.
 void Canvas::widePolyline(std::span<const Point> points, int w) {
-  const Rect clip = clip_;
   const int half = w / 2;
-  // The rectangle being gathered; none at first.
-  Rect open{};
-  const auto add = [&](Rect r) TESSARIL_ALWAYS_INLINE {
-    if (r.left == open.left && r.right == open.right && r.top <= open.bottom &&
-        open.top <= r.bottom) {
-      open.top = std::min(open.top, r.top);
-      open.bottom = std::max(open.bottom, r.bottom);
-    } else if (r.top == open.top && r.bottom == open.bottom && r.left <= open.right &&
-               open.left <= r.right) {
-      open.left = std::min(open.left, r.left);
-      open.right = std::max(open.right, r.right);
+  // When every square lies inside the clip (a screen's line inside its frame), no rectangle needs
+  // cutting and no segment testing.
+  int minX = points[0].x;
+  int maxX = minX;
+  int minY = points[0].y;
+  int maxY = minY;
+  for (const Point p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const Rect clip = clip_;
+  const bool inside = minX - half >= clip.left && maxX - half + w <= clip.right &&
+                      minY - half >= clip.top && maxY - half + w <= clip.bottom;
+
+  // A deferred fill keeps what is drawn inside it through fillRect; none can start while the
+  // line is drawn.
+  const bool deferred = deferredPending_;
+  const std::uint32_t argb = pen_.color.toArgb();
+  std::array<std::uint32_t, 4> four;
+  four.fill(argb);
+  std::uint32_t* const pixels = pixels_.data();
+  // The squares centred on the points of a box of centres (edges included). Most are a column of
+  // a narrow pen (the trend graph's four pixels: one 16-byte store a row), written here without
+  // the general fill's dispatch; long rows go to it.
+  const auto write = [&](Rect centres) TESSARIL_ALWAYS_INLINE {
+    Rect r{centres.left - half, centres.top - half, centres.right - half + w,
+           centres.bottom - half + w};
+    if (!inside) {
+      r = r.intersected(clip);
+      if (r.isEmpty()) return;
+    }
+    if (deferred) {
+      fillRect(r, pen_.color);
+      return;
+    }
+    const auto width = static_cast<std::size_t>(r.width());
+    std::uint32_t* row = pixels + indexOf(r.left, r.top);
+    std::uint32_t* const end = row + static_cast<std::size_t>(r.height()) * kWidth;
+    switch (width) {
+      case 4:
+        do {
+          std::memcpy(row, four.data(), 16);
+          row += kWidth;
+        } while (row != end);
+        break;
+      case 2:
+        for (; row != end; row += kWidth) std::memcpy(row, four.data(), 8);
+        break;
+      case 3:
+        for (; row != end; row += kWidth) {
+          std::memcpy(row, four.data(), 8);
+          row[2] = argb;
+        }
+        break;
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+        for (; row != end; row += kWidth) {
+          std::memcpy(row, four.data(), 16);
+          std::memcpy(row + width - 4, four.data(), 16);
+        }
+        break;
+      default:  // a single column cut by the clip, or long rows
+        fillRect(r, pen_.color);
+        break;
+    }
+  };
+
+  // The box of centres being gathered; none at first (no box has right < left).
+  Rect open{0, 0, -1, -1};
+  // Boxes of one column whose squares touch or overlap make one rectangle, and so do boxes of
+  // one row.
+  const auto add = [&](int left, int top, int right, int bottom) TESSARIL_ALWAYS_INLINE {
+    if (left == open.left && right == open.right && top <= open.bottom + w &&
+        open.top <= bottom + w) {
+      open.top = std::min(open.top, top);
+      open.bottom = std::max(open.bottom, bottom);
+    } else if (top == open.top && bottom == open.bottom && left <= open.right + w &&
+               open.left <= right + w) {
+      open.left = std::min(open.left, left);
+      open.right = std::max(open.right, right);
     } else {
-      fillPenRect(open);
-      open = r;
+      if (open.left <= open.right) write(open);
+      open = {left, top, right, bottom};
     }
   };
   for (std::size_t i = 1; i < points.size(); ++i) {
     const Point from = points[i - 1];
     const Point to = points[i];
-    if (std::max(from.x, to.x) + w < clip.left || std::min(from.x, to.x) - w >= clip.right ||
-        std::max(from.y, to.y) + w < clip.top || std::min(from.y, to.y) - w >= clip.bottom)
+    if (!inside &&
+        (std::max(from.x, to.x) + w < clip.left || std::min(from.x, to.x) - w >= clip.right ||
+         std::max(from.y, to.y) + w < clip.top || std::min(from.y, to.y) - w >= clip.bottom))
       continue;  // nothing of it shows
     const int dx = std::abs(to.x - from.x);
     const int dy = std::abs(to.y - from.y);
@@ -1083,8 +1156,8 @@ void Canvas::widePolyline(std::span<const Point> points, int w) {
     const int major = xMajor ? dx : dy;
     const int minor = xMajor ? dy : dx;
     if (minor == 0) {
-      add(Rect{std::min(from.x, to.x) - half, std::min(from.y, to.y) - half,
-               std::max(from.x, to.x) - half + w, std::max(from.y, to.y) - half + w});
+      add(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+          std::max(from.y, to.y));
       continue;
     }
     if (minor == 1) {
@@ -1093,17 +1166,13 @@ void Canvas::widePolyline(std::span<const Point> points, int w) {
       if (xMajor) {
         const int sx = from.x < to.x ? 1 : -1;
         const int turn = from.x + (n - 1) * sx;
-        add(Rect{std::min(from.x, turn) - half, from.y - half, std::max(from.x, turn) - half + w,
-                 from.y - half + w});
-        add(Rect{std::min(turn + sx, to.x) - half, to.y - half,
-                 std::max(turn + sx, to.x) - half + w, to.y - half + w});
+        add(std::min(from.x, turn), from.y, std::max(from.x, turn), from.y);
+        add(std::min(turn + sx, to.x), to.y, std::max(turn + sx, to.x), to.y);
       } else {
         const int sy = from.y < to.y ? 1 : -1;
         const int turn = from.y + (n - 1) * sy;
-        add(Rect{from.x - half, std::min(from.y, turn) - half, from.x - half + w,
-                 std::max(from.y, turn) - half + w});
-        add(Rect{to.x - half, std::min(turn + sy, to.y) - half, to.x - half + w,
-                 std::max(turn + sy, to.y) - half + w});
+        add(from.x, std::min(from.y, turn), from.x, std::max(from.y, turn));
+        add(to.x, std::min(turn + sy, to.y), to.x, std::max(turn + sy, to.y));
       }
       continue;
     }
@@ -1118,57 +1187,20 @@ void Canvas::widePolyline(std::span<const Point> points, int w) {
     for (int count = major + 1; count > 0;) {
       const int steps = e < 0 ? 0 : e / (2 * minor) + 1;
       const int n = std::min(steps + 1, count);
-      const int low = std::min(a, a + (n - 1) * sa) - half;
-      const int high = std::max(a, a + (n - 1) * sa) - half + w;
-      add(xMajor ? Rect{low, b - half, high, b - half + w}
-                 : Rect{b - half, low, b - half + w, high});
+      const int low = std::min(a, a + (n - 1) * sa);
+      const int high = std::max(a, a + (n - 1) * sa);
+      if (xMajor) {
+        add(low, b, high, b);
+      } else {
+        add(b, low, b, high);
+      }
       count -= n;
       e += 2 * major - 2 * (steps + 1) * minor;
       a += n * sa;
       b += sb;
     }
   }
-  fillPenRect(open);
-}
-
-// Most of a wide pen's rectangles are a column of a narrow pen (the trend graph's four pixels: one
-// 16-byte store a row), written here without the general fill's dispatch; long rows go to it.
-void Canvas::fillPenRect(Rect r) {
-  const Rect area = r.intersected(clip_);
-  if (area.isEmpty()) return;
-  const auto width = static_cast<std::size_t>(area.width());
-  if (width > 8 || deferredPending_) {  // a deferred fill keeps what falls inside it
-    fillRect(area, pen_.color);
-    return;
-  }
-  const std::uint32_t argb = pen_.color.toArgb();
-  std::array<std::uint32_t, 4> four;
-  four.fill(argb);
-  std::uint32_t* row = &pixels_[indexOf(area.left, area.top)];
-  std::uint32_t* const end = row + static_cast<std::size_t>(area.height()) * kWidth;
-  switch (width) {
-    case 4:
-      for (; row != end; row += kWidth) std::memcpy(row, four.data(), 16);
-      break;
-    case 1:
-      for (; row != end; row += kWidth) row[0] = argb;
-      break;
-    case 2:
-      for (; row != end; row += kWidth) std::memcpy(row, four.data(), 8);
-      break;
-    case 3:
-      for (; row != end; row += kWidth) {
-        std::memcpy(row, four.data(), 8);
-        row[2] = argb;
-      }
-      break;
-    default:  // 5 to 8: two stores, overlapping
-      for (; row != end; row += kWidth) {
-        std::memcpy(row, four.data(), 16);
-        std::memcpy(row + width - 4, four.data(), 16);
-      }
-      break;
-  }
+  if (open.left <= open.right) write(open);
 }
 
 void Canvas::rectangle(Rect r) {

@@ -138,7 +138,6 @@ class Canvas {
 
   void plot(int x, int y, Color c);
   void widePolyline(std::span<const Point> points, int w);
-  void fillPenRect(Rect r);
   void fillArea(int left, int top, int right, int bottom, std::uint32_t argb) const;
   void fillDeferredArea(int left, int top, int right, int bottom, std::uint32_t argb);
   bool deferDots(int y, int first, int last, std::uint32_t argb);

@@ -216,8 +216,9 @@ TEST_P(CanvasFastPaths, PolylinesMatchTheirSegmentsWalkedPointByPoint) {
     Pen pen;
     Rect clip;
   };
-  // Lines that leave the clip and come back to the same column (row) further along it: the runs
-  // on either side of the gap are separate rectangles.
+  // Lines that leave the clip and come back to the same column (row) further along it, from
+  // either end, the last four with one pixel between the squares on either side of the gap: the
+  // runs on either side are separate rectangles. Then a lone point and a zero-length segment.
   const Pen red{PenStyle::Solid, 4, colors::kRed};
   std::vector<Case> cases{
       {{{50, 300}, {50, 450}, {200, 450}, {200, -50}, {50, -50}, {50, -10}, {50, 30}},
@@ -231,6 +232,18 @@ TEST_P(CanvasFastPaths, PolylinesMatchTheirSegmentsWalkedPointByPoint) {
        Rect{40, 0, 60, 440}},
       {{{300, 50}, {-50, 50}, {-50, 200}, {650, 200}, {650, 50}, {610, 50}, {570, 50}},
        Pen{PenStyle::Solid, 3, colors::kBlue},
+       Rect{0, 40, 640, 60}},
+      {{{50, 300}, {50, 460}, {50, 600}, {300, 600}, {300, -100}, {50, -100}, {50, 295}},
+       red,
+       Rect{40, 0, 60, 440}},
+      {{{300, 50}, {660, 50}, {800, 50}, {800, 300}, {-100, 300}, {-100, 50}, {295, 50}},
+       red,
+       Rect{0, 40, 640, 60}},
+      {{{50, 140}, {50, -20}, {50, -100}, {300, -100}, {300, 600}, {50, 600}, {50, 145}},
+       red,
+       Rect{40, 0, 60, 440}},
+      {{{340, 50}, {-20, 50}, {-100, 50}, {-100, 300}, {800, 300}, {800, 50}, {345, 50}},
+       red,
        Rect{0, 40, 640, 60}},
       {{{5, 5}}, red, Canvas::kBounds},
       {{{5, 5}, {5, 5}}, red, Canvas::kBounds}};
