@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "history/draw_history.h"
@@ -21,17 +23,27 @@ inline void CountNumbers(const DrawRecord& draw, NumberCounts& counts) {
 }
 
 // The same for every draw of `draws`. A long run is counted in a table of all 256 byte values,
-// so that no number is tested, and numbers 0..42 are then added to `counts`; a short one does
-// not pay for clearing the table.
+// so that no number is tested, each draw read in two loads and split in registers, and numbers
+// 0..42 are then added to `counts`; a short one does not pay for clearing the table.
 inline void CountNumbers(std::span<const DrawRecord> draws, NumberCounts& counts) {
-  constexpr std::size_t kShortRun = 32;
+  constexpr std::size_t kShortRun = 64;
   if (draws.size() < kShortRun) {
     for (const DrawRecord& draw : draws) CountNumbers(draw, counts);
     return;
   }
   std::array<int, 256> byValue{};
   for (const DrawRecord& draw : draws) {
-    for (const auto v : draw) ++byValue[v];
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, draw.data(), sizeof low);
+    std::memcpy(&high, draw.data() + sizeof low, sizeof high);
+    // Which byte is which does not matter: each is counted once.
+    ++byValue[low & 0xFFu];
+    ++byValue[(low >> 8) & 0xFFu];
+    ++byValue[(low >> 16) & 0xFFu];
+    ++byValue[low >> 24];
+    ++byValue[high & 0xFFu];
+    ++byValue[high >> 8];
   }
   for (std::size_t v = 0; v < counts.size(); ++v) counts[v] += byValue[v];
 }

@@ -147,9 +147,9 @@ TEST_F(FrequencyScreen, PeriodButtonRepaintsOnlyTheChartArea) {
 }
 
 TEST(NumberCounts, ARunOfDrawsCountsAsEachDrawDoes) {
-  // Odd and even runs, empty numbers, numbers past 42 and repeats within a draw.
+  // Short and long runs, empty numbers, numbers past 42 and repeats within a draw.
   std::mt19937 rng(3);
-  std::vector<DrawRecord> draws(41);
+  std::vector<DrawRecord> draws(90);
   for (auto& d : draws) {
     for (auto& v : d) v = static_cast<std::uint8_t>(rng() % 60);
   }
