@@ -56,7 +56,7 @@ OverdueChartWindow::OverdueChartWindow(AnalyzerApplication& app, ProgramWindow& 
 }
 
 void OverdueChartWindow::paint(Canvas& dc) {
-  DrawChartFrame(dc);
+  DrawDeferredChartFrame(dc);
   DrawHorizontalAxis(dc);
   DrawNumberLabels(dc, colors::kYellow);
   DrawVerticalAxis(dc);

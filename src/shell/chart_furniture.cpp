@@ -1,7 +1,9 @@
 #include "shell/chart_furniture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,11 @@ std::string_view PeriodHeading(int timePeriod) {
 }
 
 void DrawChartFrame(Canvas& dc) {
+  dc.setBackgroundColor(colors::kLightGrey);
+  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+}
+
+void DrawDeferredChartFrame(Canvas& dc) {
   dc.setBackgroundColor(colors::kLightGrey);
   FilledBoxDeferred(dc, Rect{1, 1, 637, 439}, 3, colors::kRed);
 }
@@ -67,6 +74,9 @@ std::vector<ScaleTick> WalkScale(const ScaleWalk& walk) {
   // A step that does not advance would never end the walk.
   if (!(walk.step > 0) || !std::isfinite(walk.step)) return ticks;
   const int labelStep = walk.labelStep > 0 ? walk.labelStep : 1;
+  // Room for every tick at once, rather than one reallocation after another as they come.
+  const double span = std::min(walk.walkLimit, static_cast<double>(walk.drawLimit));
+  if (span > 0) ticks.reserve(static_cast<std::size_t>(std::min(span / walk.step, 65536.0)) + 2);
   double sum = 0;
   int y = 0;
   int value = walk.startValue;
