@@ -1,8 +1,10 @@
 #include "analyses/regression_analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -198,31 +200,56 @@ RegressionAnalysisWindow::RegressionAnalysisWindow(AnalyzerApplication& app, Pro
   AddNumberButtons(*this, "Number DOWN", cmd::kExitFirstLevel);
 }
 
-void RegressionAnalysisWindow::paint(Canvas& dc) {
-  // The frame filled at once, not deferred: most of what follows (the period texts, the sloped
-  // lines) is drawn in its top rows after the bars, and measured slower over a deferred fill,
-  // whose sweep leaves the bottom rows in the cache rather than the top ones.
+// The frame (a 3-pixel red border round a grey interior), a bar for every row whose draw holds the
+// number (x - 1 to x + 1, rows 94-365) and a tick for every row that holds a draw (rows 367-371),
+// drawn as bands of alike rows: the same pixels as the box filled and outlined, then each tick
+// and bar drawn with a 2-pixel pen, in fewer stores. Nothing drawn before them meets them, and the
+// texts drawn after lie in other rows.
+void RegressionAnalysisWindow::drawFrame(Canvas& dc, const RegressionAnalysis& a) const {
+  constexpr int kLeft = 0;
+  constexpr int kRight = 638;
+  constexpr int kBarsTop = 94;
+  constexpr int kBarsBottom = 366;
+  constexpr int kTicksTop = 367;
+  constexpr int kTicksBottom = 372;
   dc.setBackgroundColor(colors::kLightGrey);
-  FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  dc.fillRect(Rect{kLeft, 0, kRight, 3}, colors::kRed);
+  dc.fillRect(Rect{kLeft, 437, kRight, 440}, colors::kRed);
+
+  std::array<Canvas::Stripe, 2 + 208> stripes;
+  stripes[0] = {kLeft, 3, colors::kRed};
+  stripes[1] = {635, kRight, colors::kRed};
+  const auto band = [&](int top, int bottom, std::size_t count) {
+    dc.fillStriped(Rect{kLeft, top, kRight, bottom}, colors::kLightGrey,
+                   std::span<const Canvas::Stripe>(stripes.data(), count));
+  };
+  band(3, kBarsTop, 2);
+  std::size_t count = 2;
+  for (int i = 1; i <= 208; ++i) {
+    if (a.hits[static_cast<std::size_t>(i)])
+      stripes[count++] = {rowX(i) - 1, rowX(i) + 1, colors::kPurple};
+  }
+  band(kBarsTop, kBarsBottom, count);
+  band(kBarsBottom, kTicksTop, 2);
+  count = 2;
+  for (int i = state().store.firstDrawRow(); i <= 208; ++i) {
+    stripes[count++] = {rowX(i) - 1, rowX(i) + 1, colors::kDarkBlue};
+  }
+  band(kTicksTop, kTicksBottom, count);
+  band(kTicksBottom, 437, 2);
+}
+
+void RegressionAnalysisWindow::paint(Canvas& dc) {
+  const int number = state().TestedNumber;
+  const RegressionAnalysis a = AnalyzeRegression(state().store, number);
+  drawFrame(dc, a);
   TextAt(dc, 230, 375, colors::kDarkRed, "Frequency and Regression Chart");
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 10, 3, "Tested Time-Period");
   TextAt(dc, 7, 375, "<-Two Years Back");
   TextAt(dc, 569, 375, "Present->");
   TextAt(dc, 500, 3, "Tested Number:");
-  // A tick for every row that holds a draw.
-  for (int i = state().store.firstDrawRow(); i <= 208; ++i) {
-    PenLine(dc, rowX(i), 368, rowX(i), 371, PenStyle::Solid, 2, colors::kDarkBlue);
-  }
-
-  const int number = state().TestedNumber;
   TextAt(dc, 610, 3, colors::kYellow, RightAligned(number, 2));
-  const RegressionAnalysis a = AnalyzeRegression(state().store, number);
-  for (int i = 1; i <= 208; ++i) {
-    if (a.hits[static_cast<std::size_t>(i)]) {
-      PenLine(dc, rowX(i), 365, rowX(i), 95, PenStyle::Solid, 2, colors::kPurple);
-    }
-  }
 
   for (const RegressionPeriod& row : a.periods) {
     const PeriodLook& look = kPeriods[row.period - 1];

@@ -13,6 +13,9 @@ class RegressionAnalysisWindow : public AnalysisWindow {
   RegressionAnalysisWindow(AnalyzerApplication& app, ProgramWindow& parent,
                            const std::string& caption);
   void paint(Canvas& dc) override;
+
+ private:
+  void drawFrame(Canvas& dc, const RegressionAnalysis& a) const;
 };
 
 }  // namespace tessaril

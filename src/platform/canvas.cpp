@@ -1229,6 +1229,35 @@ void Canvas::fillRect(Rect r, Color c) {
   fillArea(area.left, area.top, area.right, area.bottom, c.toArgb());
 }
 
+void Canvas::fillStriped(Rect band, Color background, std::span<const Stripe> stripes) {
+  const Rect area = band.intersected(clip_);
+  if (area.isEmpty()) return;
+  settle(area.left, area.top, area.right, area.bottom);
+  // The row, indexed by the canvas's columns; only [area.left, area.right) is made and read.
+  alignas(64) std::array<std::uint32_t, kWidth + kSpare> row;
+  const auto lay = [&row](int left, int right, std::uint32_t argb) {
+    std::fill(row.data() + left, row.data() + right, argb);
+  };
+  lay(area.left, area.right, background.toArgb());
+  for (const Stripe& s : stripes) {
+    const int left = std::max(s.left, area.left);
+    const int right = std::min(s.right, area.right);
+    if (left < right) lay(left, right, s.colour.toArgb());
+  }
+  std::uint32_t* const first = &pixels_[indexOf(0, area.top)];
+#if TESSARIL_WIDE_STORES
+  if (area.width() >= 16 && useWideStores()) {
+    copyRowsWide(first, area.height(), row.data(), area.left, area.right);
+    return;
+  }
+#endif
+  const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);
+  for (int y = 0; y < area.height(); ++y) {
+    std::memcpy(first + static_cast<std::size_t>(y) * kWidth + area.left, row.data() + area.left,
+                bytes);
+  }
+}
+
 // Inlined into fillRect, whose small fills (the patterns screen draws some 1,500) cannot afford
 // a call more.
 __attribute__((always_inline)) inline void Canvas::fillArea(int left, int top, int right,

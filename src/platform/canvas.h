@@ -107,6 +107,17 @@ class Canvas {
   void rectangle(Rect r);
   void fillRect(Rect r, Color c);
 
+  // A band of rows that are all alike: the band filled with `background`, then each stripe's
+  // columns [left, right) in `colour`, over the band's height and cut to it, in order (the same
+  // pixels as those fills one by one). One row is made and copied down the band, so stripes cost
+  // nothing per row: bars of equal height, the ticks under them, a frame's sides.
+  struct Stripe {
+    int left;
+    int right;
+    Color colour;
+  };
+  void fillStriped(Rect band, Color background, std::span<const Stripe> stripes);
+
   // A fill (a screen's frame) written late, so that each of its canvas lines is written once:
   // the solid fills, horizontal dotted runs and texts drawn inside it afterwards are kept, in
   // the order drawn, and written into its rows as they are filled, from top to bottom. The

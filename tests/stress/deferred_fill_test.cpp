@@ -90,7 +90,7 @@ struct RandomDrawing {
 
   // Returns a description for the failure message.
   std::string step(Pair& p) {
-    switch (rng() % 14) {
+    switch (rng() % 15) {
       case 0: {  // a bar or a tick: narrow and tall
         const Rect r = Rect::fromSize(x(), y(), 1 + static_cast<int>(rng() % 4),
                                       1 + static_cast<int>(rng() % 300));
@@ -174,6 +174,23 @@ struct RandomDrawing {
         const int px = x(), py = y();
         EXPECT_EQ(p.deferred.pixel(px, py), p.plain.pixel(px, py)) << "read at " << px << "," << py;
         return "pixel read";
+      }
+      case 13: {  // a polyline (the trend graph's), thin or wide
+        std::vector<Point> points{{x(), y()}};
+        const int n = 1 + static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i) {
+          const Point last = points.back();
+          points.push_back({last.x + static_cast<int>(rng() % 9) - 2,
+                            last.y + static_cast<int>(rng() % 15) - 7});
+        }
+        const int width = 1 + static_cast<int>(rng() % 5);
+        const Color c = colour();
+        p.both([&](Canvas& dc) {
+          const Pen pen = dc.selectPen(Pen{PenStyle::Solid, width, c});
+          dc.polyline(points);
+          dc.selectPen(pen);
+        });
+        return "polyline";
       }
       case 11: {  // a one-pixel line (a single point of a thin pen)
         const Point at{x(), y()};

@@ -120,6 +120,46 @@ TEST_P(CanvasFastPaths, FilledRectanglesOfEveryWidthMatchOnePixelAtATime) {
   }
 }
 
+// A striped band is its fill and then each stripe's fill cut to the band, in order: stripes that
+// overlap, reach past the band or the clip, or are empty included, over a deferred fill too.
+TEST_P(CanvasFastPaths, StripedBandsMatchTheirFillsOneByOne) {
+  std::mt19937 rng(1776);
+  std::uniform_int_distribution<int> x(-30, 670);
+  std::uniform_int_distribution<int> y(-30, 470);
+  Canvas fast;
+  Canvas reference;
+  for (int i = 0; i < 300; ++i) {
+    const Rect clip = randomClip(rng);
+    fast.setClip(clip);
+    reference.setClip(clip);
+    if (i % 5 == 0) {
+      fast.fillRectDeferred(Rect{0, 0, 640, 440}, colors::kLightGrey);
+      reference.fillRect(Rect{0, 0, 640, 440}, colors::kLightGrey);
+      const Rect bar = Rect::fromSize(x(rng), y(rng), 3, 40);
+      fast.fillRect(bar, colors::kRed);
+      reference.fillRect(bar, colors::kRed);
+    }
+    const int left = x(rng);
+    const Rect band = Rect::fromSize(left, y(rng), static_cast<int>(rng() % (i % 2 ? 30 : 700)),
+                                     static_cast<int>(rng() % 80));
+    const Color background(static_cast<std::uint32_t>(rng() & 0xFFFFFF));
+    std::vector<Canvas::Stripe> stripes(rng() % 12);
+    for (Canvas::Stripe& s : stripes) {
+      s.left = band.left - 10 + static_cast<int>(rng() % static_cast<unsigned>(band.width() + 20));
+      s.right = s.left + static_cast<int>(rng() % 9) - 1;
+      s.colour = Color(static_cast<std::uint32_t>(rng() & 0xFFFFFF));
+    }
+    fast.fillStriped(band, background, stripes);
+    reference.fillRect(band, background);
+    for (const Canvas::Stripe& s : stripes) {
+      reference.fillRect(Rect{s.left, band.top, s.right, band.bottom}.intersected(band), s.colour);
+    }
+    ASSERT_TRUE(samePixels(fast, reference))
+        << "band (" << band.left << "," << band.top << ")-(" << band.right << "," << band.bottom
+        << ") with " << stripes.size() << " stripes";
+  }
+}
+
 TEST_P(CanvasFastPaths, StraightAndSlantedLinesMatchThePointByPointWalk) {
   std::mt19937 rng(31337);
   std::uniform_int_distribution<int> x(-30, 670);
