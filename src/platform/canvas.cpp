@@ -1328,9 +1328,40 @@ int Canvas::textWidth(std::string_view text) {
 }
 
 void Canvas::textOut(Point topLeft, std::string_view text) {
+  writeText(topLeft, text, 0);
+}
+
+void Canvas::textOutSpaced(Point topLeft, std::string_view text, int pitch) {
+  if (text.empty()) return;
+  const GlyphMasks& glyphs = glyphMasks();
+  bool apart = pitch > 0;
+  for (const char ch : text)
+    apart = apart && glyphs.advance[static_cast<unsigned char>(ch)] <= pitch;
+  if (apart) {
+    writeText(topLeft, text, pitch);
+    return;
+  }
+  // Cells that would overlap: what the text means, done literally.
+  const int total = static_cast<int>(text.size() - 1) * pitch +
+                    glyphs.advance[static_cast<unsigned char>(text.back())];
+  fillRect(Rect::fromSize(topLeft.x, topLeft.y, total, kTextHeight), background_);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    textOut({topLeft.x + static_cast<int>(i) * pitch, topLeft.y}, text.substr(i, 1));
+  }
+}
+
+// Each glyph after the one before it, or `pitch` pixels after the one before's left edge (pitch
+// at least every glyph's advance, so that no two glyphs' cells overlap).
+void Canvas::writeText(Point topLeft, std::string_view text, int pitch) {
   const GlyphMasks& glyphs = glyphMasks();
   int total = 0;
-  for (const char ch : text) total += glyphs.advance[static_cast<unsigned char>(ch)];
+  if (pitch > 0) {
+    total = text.empty() ? 0
+                         : static_cast<int>(text.size() - 1) * pitch +
+                               glyphs.advance[static_cast<unsigned char>(text.back())];
+  } else {
+    for (const char ch : text) total += glyphs.advance[static_cast<unsigned char>(ch)];
+  }
   const Rect cell = Rect::fromSize(topLeft.x, topLeft.y, total, kTextHeight);
   const Rect visible = cell.intersected(clip_);
   if (visible.isEmpty()) return;
@@ -1343,7 +1374,7 @@ void Canvas::textOut(Point topLeft, std::string_view text) {
     const auto c = static_cast<unsigned char>(ch);
     const int advance = glyphs.advance[c];
     if (x0 + advance > visible.left) placed[count++] = {c, x0 - visible.left};
-    x0 += advance;
+    x0 += pitch > 0 ? pitch : advance;
   }
 
   const std::uint32_t ink = text_.toArgb();

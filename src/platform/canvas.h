@@ -130,6 +130,10 @@ class Canvas {
 
   // Opaque text: the cell (text width x 16) filled with the background colour.
   void textOut(Point topLeft, std::string_view text);
+  // Character i at topLeft.x + i * pitch, all on one cell from topLeft.x to the last character's
+  // right edge: the same pixels as filling that cell with the background colour and then writing
+  // each character at its place with textOut, in one text's stores (a row of labels).
+  void textOutSpaced(Point topLeft, std::string_view text, int pitch);
   static int textWidth(std::string_view text);
 
   // 1:1 source copy of the whole picture with its top-left corner at the point.
@@ -147,6 +151,7 @@ class Canvas {
  private:
   struct Deferred;
 
+  void writeText(Point topLeft, std::string_view text, int pitch);
   void plot(int x, int y, Color c);
   void widePolyline(std::span<const Point> points, int w);
   void fillArea(int left, int top, int right, int bottom, std::uint32_t argb) const;

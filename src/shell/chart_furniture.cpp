@@ -46,14 +46,29 @@ void DrawVerticalAxis(Canvas& dc) {
 }
 
 void DrawNumberLabels(Canvas& dc, Color colour, int highlighted, Color highlightColour) {
-  // Each number's two right-aligned digits stand one above the other.
+  // Each number's two right-aligned digits stand one above the other, 13 pixels apart from the
+  // next number's. A row of digits is written as one text: the cells between the digits are
+  // frame, already the text's background, and no digit is wider than 13 pixels, so the pixels are
+  // those of 84 one-character texts. The highlighted number is written again in its own colour,
+  // its tens digit first, as the number by number drawing leaves it.
+  std::array<char, 42> tens;
+  std::array<char, 42> ones;
   for (int k = 1; k <= 42; ++k) {
-    const char tens = k < 10 ? ' ' : static_cast<char>('0' + k / 10);
-    const char ones = static_cast<char>('0' + k % 10);
-    const Color c = k == highlighted ? highlightColour : colour;
-    TextAt(dc, NumberLabelX(k), 363, c, std::string_view(&tens, 1));
-    TextAt(dc, NumberLabelX(k), 376, c, std::string_view(&ones, 1));
+    tens[static_cast<std::size_t>(k - 1)] = k < 10 ? ' ' : static_cast<char>('0' + k / 10);
+    ones[static_cast<std::size_t>(k - 1)] = static_cast<char>('0' + k % 10);
   }
+  const std::string_view tensRow(tens.data(), tens.size());
+  const std::string_view onesRow(ones.data(), ones.size());
+  dc.setTextColor(colour);
+  dc.textOutSpaced({NumberLabelX(1), 363}, tensRow, 13);
+  dc.textOutSpaced({NumberLabelX(1), 376}, onesRow, 13);
+  if (highlighted >= 1 && highlighted <= 42) {
+    const auto i = static_cast<std::size_t>(highlighted - 1);
+    TextAt(dc, NumberLabelX(highlighted), 363, highlightColour, tensRow.substr(i, 1));
+    TextAt(dc, NumberLabelX(highlighted), 376, highlightColour, onesRow.substr(i, 1));
+  }
+  // The colour the last number was written in stays in force, as it did.
+  dc.setTextColor(highlighted == 42 ? highlightColour : colour);
 }
 
 double PixelsPerUnit(double height, double spread) {

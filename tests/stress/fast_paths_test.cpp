@@ -410,6 +410,46 @@ TEST_P(CanvasFastPaths, WideAndNarrowTextsMatchThePixelByPixelGlyphs) {
 
 // Every visible width from one pixel to past two words of the bit row, each cut from a text at a
 // changing offset, so every pixel of a store and of its overlapping tail counts.
+// A spaced text is its cell filled with the background and each character written at its place:
+// pitches wider than every glyph, exactly as wide, narrower (cells that overlap), clipped, and over
+// a deferred fill.
+TEST_P(CanvasFastPaths, SpacedTextsMatchTheirCharactersOneByOne) {
+  std::mt19937 rng(1492);
+  std::uniform_int_distribution<int> x(-40, 660);
+  std::uniform_int_distribution<int> y(-20, 450);
+  const std::string alphabet = " 0123456789ABCabcWMi.%{}";
+  Canvas fast;
+  Canvas reference;
+  for (int i = 0; i < 300; ++i) {
+    const Rect clip = randomClip(rng);
+    fast.setClip(clip);
+    reference.setClip(clip);
+    if (i % 7 == 0) {
+      fast.fillRectDeferred(Rect{1, 1, 637, 439}, colors::kLightGrey);
+      reference.fillRect(Rect{1, 1, 637, 439}, colors::kLightGrey);
+    }
+    std::string text(1 + rng() % 45, ' ');
+    for (char& ch : text) ch = alphabet[rng() % alphabet.size()];
+    const int pitch = static_cast<int>(rng() % 16);  // 0-15: glyphs here are 3-15 wide
+    const Point at{x(rng), y(rng)};
+    const Color ink(static_cast<std::uint32_t>(rng() & 0xFFFFFF));
+    const Color paper(static_cast<std::uint32_t>(rng() & 0xFFFFFF));
+    for (Canvas* c : {&fast, &reference}) {
+      c->setTextColor(ink);
+      c->setBackgroundColor(paper);
+    }
+    fast.textOutSpaced(at, text, pitch);
+    const int last = Canvas::textWidth(text.substr(text.size() - 1));
+    reference.fillRect(
+        Rect::fromSize(at.x, at.y, static_cast<int>(text.size() - 1) * pitch + last, 16), paper);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      reference.textOut({at.x + static_cast<int>(k) * pitch, at.y}, text.substr(k, 1));
+    }
+    ASSERT_TRUE(samePixels(fast, reference))
+        << "\"" << text << "\" at (" << at.x << "," << at.y << ") pitch " << pitch;
+  }
+}
+
 TEST_P(CanvasFastPaths, TextsCutToEveryWidthMatchThePixelByPixelGlyphs) {
   const std::string text = "MW#@%&8B0QmwMW#@%&8B0QmwMW#@%&8B0Qmw";
   Canvas fast;

@@ -1,0 +1,50 @@
+// The bar charts' shared furniture drawn in fewer, larger primitives must give the pixels of the
+// plain drawing it stands for.
+#include "shell/chart_furniture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/canvas.h"
+#include "shell/drawing_surface.h"
+
+namespace tessaril {
+namespace {
+
+// The labels one character at a time, number by number.
+void ReferenceNumberLabels(Canvas& dc, Color colour, int highlighted, Color highlightColour) {
+  for (int k = 1; k <= 42; ++k) {
+    const std::string label = RightAligned(k, 2);
+    const Color c = k == highlighted ? highlightColour : colour;
+    TextAt(dc, NumberLabelX(k), 363, c, label.substr(0, 1));
+    TextAt(dc, NumberLabelX(k), 376, c, label.substr(1, 1));
+  }
+}
+
+TEST(ChartFurniture, NumberLabelsAreThoseWrittenOneCharacterAtATime) {
+  const Rect clips[] = {Canvas::kBounds, Rect{0, 370, 640, 380}, Rect{100, 0, 171, 440},
+                        Rect{0, 0, 640, 365}};
+  for (const int highlighted : {0, 1, 9, 10, 23, 42}) {
+    for (const Rect& clip : clips) {
+      Canvas fast;
+      Canvas reference;
+      for (Canvas* c : {&fast, &reference}) {
+        c->setClip(clip);
+        DrawChartFrame(*c);
+        DrawHorizontalAxis(*c);
+      }
+      DrawNumberLabels(fast, colors::kDarkRed, highlighted, colors::kYellow);
+      ReferenceNumberLabels(reference, colors::kDarkRed, highlighted, colors::kYellow);
+      EXPECT_TRUE(
+          std::equal(fast.bits(), fast.bits() + Canvas::kWidth * Canvas::kHeight, reference.bits()))
+          << "highlighted " << highlighted << ", clip " << clip.left << "," << clip.top << "-"
+          << clip.right << "," << clip.bottom;
+      EXPECT_EQ(fast.textColor(), reference.textColor()) << "highlighted " << highlighted;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessaril
