@@ -11,6 +11,7 @@
 
 #include "platform/canvas.h"
 #include "shell/drawing_surface.h"
+#include "stress/store_paths.h"
 
 namespace tessaril {
 namespace {
@@ -52,22 +53,9 @@ constexpr Color kPalette[] = {colors::kLightGrey, colors::kRed,    colors::kGree
                               colors::kPurple,    colors::kYellow, colors::kDarkBlue,
                               colors::kMagenta,   colors::kBlack};
 
-class DeferredFill : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    previous_ = Canvas::setWideStores(GetParam());
-    if (GetParam() && !Canvas::wideStores()) GTEST_SKIP() << "no 64-byte stores here";
-  }
-  void TearDown() override { Canvas::setWideStores(previous_); }
+class DeferredFill : public BothStorePaths {};
 
- private:
-  bool previous_ = false;
-};
-
-INSTANTIATE_TEST_SUITE_P(Stores, DeferredFill, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Wide" : "Narrow";
-                         });
+INSTANTIATE_TEST_SUITE_P(Stores, DeferredFill, ::testing::Values(true, false), StorePathName);
 
 // One random primitive, placed near the deferred area (and across its edges) most of the time.
 struct RandomDrawing {

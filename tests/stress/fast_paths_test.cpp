@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "shell/decimal_text.h"
 #include "shell/drawing_surface.h"
+#include "stress/store_paths.h"
 
 namespace tessaril {
 namespace {
@@ -72,24 +73,9 @@ Rect randomClip(std::mt19937& rng) {
   return Rect{l, t, l + static_cast<int>(rng() % 400), t + static_cast<int>(rng() % 300)};
 }
 
-// Every pixel test runs twice: with the processor's 64-byte stores (where it has them) and with
-// the 16-byte path every x86-64 processor has.
-class CanvasFastPaths : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    previous_ = Canvas::setWideStores(GetParam());
-    if (GetParam() && !Canvas::wideStores()) GTEST_SKIP() << "no 64-byte stores here";
-  }
-  void TearDown() override { Canvas::setWideStores(previous_); }
+class CanvasFastPaths : public BothStorePaths {};
 
- private:
-  bool previous_ = false;
-};
-
-INSTANTIATE_TEST_SUITE_P(Stores, CanvasFastPaths, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Wide" : "Narrow";
-                         });
+INSTANTIATE_TEST_SUITE_P(Stores, CanvasFastPaths, ::testing::Values(true, false), StorePathName);
 
 TEST_P(CanvasFastPaths, FilledRectanglesOfEveryWidthMatchOnePixelAtATime) {
   std::mt19937 rng(8086);
