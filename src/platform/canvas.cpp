@@ -1449,39 +1449,29 @@ void Canvas::writeText(Point topLeft, std::string_view text, int pitch) {
     }
     return;
   }
-  const auto words = static_cast<std::size_t>((width - 1) / 64 + 2);  // room for a glyph's spill
-  std::array<std::array<std::uint64_t, kTextHeight>, kWidth / 64 + 2> bits;  // [word][row]
-  for (std::size_t w = 0; w < words; ++w) bits[w].fill(0);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t* masks = &glyphs.rows[placed[i].code][firstRow];
-    const int cut = std::max(0, -placed[i].offset);
-    const int at = std::max(0, placed[i].offset);
-    std::uint64_t* low = bits[static_cast<std::size_t>(at) / 64].data();
-    const int shift = at % 64;
-    for (int r = 0; r < rows; ++r) low[r] |= std::uint64_t{masks[r] >> cut} << shift;
-    if (shift > 32) {  // masks are at most 32 bits wide
-      std::uint64_t* high = low + kTextHeight;
-      for (int r = 0; r < rows; ++r) high[r] |= std::uint64_t{masks[r] >> cut} >> (64 - shift);
-    }
-  }
-  const auto fourAt = [&bits](int x, int r) {
+  // [word][row], as the deferred fill keeps them; `at` reads the visible rows.
+  std::array<std::uint64_t, (kWidth / 64 + 2) * kTextHeight> bits;
+  composeTextPlain(bits.data(), width, glyphs, placed.data(), count);
+  const auto at = [&bits, firstRow](std::size_t word, int r) {
+    return bits[word * kTextHeight + firstRow + static_cast<std::size_t>(r)];
+  };
+  const auto fourAt = [&at](int x, int r) {
     const auto word = static_cast<std::size_t>(x) / 64;
     const int shift = x % 64;
-    std::uint64_t v = bits[word][static_cast<std::size_t>(r)] >> shift;
-    if (shift > 60) v |= bits[word + 1][static_cast<std::size_t>(r)] << (64 - shift);
+    std::uint64_t v = at(word, r) >> shift;
+    if (shift > 60) v |= at(word + 1, r) << (64 - shift);
     return v & 15u;
   };
   for (int r = 0; r < rows; ++r) {
     std::uint32_t* const row = &pixels_[indexOf(visible.left, visible.top + r)];
     if (width < 4) {
-      for (int x = 0; x < width; ++x)
-        row[x] = (bits[0][static_cast<std::size_t>(r)] >> x) & 1u ? ink : paper;
+      for (int x = 0; x < width; ++x) row[x] = (at(0, r) >> x) & 1u ? ink : paper;
       continue;
     }
     // Word by word, sixteen groups of four pixels each.
     int x = 0;
     for (std::size_t w = 0; x + 4 <= width; ++w) {
-      std::uint64_t v = bits[w][static_cast<std::size_t>(r)];
+      std::uint64_t v = at(w, r);
       const int stop = std::min(x + 64, width - 3);
       for (; x < stop; x += 4, v >>= 4) {
         std::memcpy(row + x, patterns_[v & 15u].data(), sizeof(patterns_[0]));
