@@ -68,13 +68,20 @@ void ConjunctionAnalysisWindow::leftButtonDown(Point p) {
 
 void ConjunctionAnalysisWindow::paint(Canvas& dc) {
   const AppState& s = state();
-  DrawChartFrame(dc);
-  DrawHorizontalAxis(dc);
+  const ConjunctionAnalysis a = AnalyzeConjunction(s.store, s.TestedNumber, s.TimePeriod);
+  // The headings' cells end at row 20; the tested number has no bar.
+  BarChart bars(BarStyle{.colour = colors::kDarkBlue, .leaderLeft = 44, .leaderOffset = 0}, 21);
+  for (int i = 42; i >= 1; --i) {
+    if (i != a.number) {
+      bars.set(i, (a.counts[i] - a.minCount) * a.barScale, a.counts[i] != a.minCount);
+    }
+  }
+  bars.drawFrame(dc);
+  bars.drawHorizontalAxis(dc);
   DrawNumberLabels(dc, colors::kDarkRed, s.TestedNumber, colors::kYellow);
-  DrawVerticalAxis(dc);
+  bars.drawVerticalAxis(dc);
   TextAt(dc, 230, 5, colors::kDarkRed, PeriodHeading(s.TimePeriod));
 
-  const ConjunctionAnalysis a = AnalyzeConjunction(s.store, s.TestedNumber, s.TimePeriod);
   dc.setTextColor(colors::kYellow);
   TextAt(dc, 480, 5, RightAligned(a.number, 2));
   TextAt(dc, 558, 5, RightAligned(a.drawn, 3));
@@ -98,12 +105,7 @@ void ConjunctionAnalysisWindow::paint(Canvas& dc) {
                        .tickColour = colors::kPurple});
   dc.setTextColor(colors::kPurple);
   TextAt(dc, 8, 348, RightAligned(a.minCount, 3));
-
-  const BarStyle bars{.colour = colors::kDarkBlue, .leaderLeft = 44, .leaderOffset = 0};
-  for (int i = 42; i >= 1; --i) {
-    if (i == a.number) continue;
-    DrawBar(dc, i, (a.counts[i] - a.minCount) * a.barScale, a.counts[i] != a.minCount, bars);
-  }
+  bars.drawBars(dc);
 }
 
 }  // namespace tessaril

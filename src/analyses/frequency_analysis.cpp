@@ -33,11 +33,16 @@ FrequencyAnalysisWindow::FrequencyAnalysisWindow(AnalyzerApplication& app, Progr
 }
 
 void FrequencyAnalysisWindow::paint(Canvas& dc) {
-  DrawChartFrame(dc);
-  DrawHorizontalAxis(dc);
-  DrawNumberLabels(dc, colors::kYellow);
-  DrawVerticalAxis(dc);
   const FrequencyAnalysis a = AnalyzeFrequency(state().store, state().TimePeriod);
+  // The heading's cells end at row 20.
+  BarChart bars(BarStyle{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0}, 21);
+  for (int k = 42; k >= 1; --k) {
+    bars.set(k, (a.counts[k] - a.lowest) * a.pixelsPerCount, a.counts[k] != a.lowest);
+  }
+  bars.drawFrame(dc);
+  bars.drawHorizontalAxis(dc);
+  DrawNumberLabels(dc, colors::kYellow);
+  bars.drawVerticalAxis(dc);
   TextAt(dc, 450, 5, colors::kDarkRed, a.heading);
 
   const auto ticks = WalkScale({.step = static_cast<double>(a.pixelsPerCount),
@@ -47,12 +52,7 @@ void FrequencyAnalysisWindow::paint(Canvas& dc) {
                                 .drawLimit = 335});
   DrawScale(dc, ticks, ScaleStyle{});
   TextAt(dc, 8, 350, colors::kDarkBlue, RightAligned(a.lowest, 3));
-
-  const BarStyle bars{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0};
-  for (int k = 42; k >= 1; --k) {
-    const int height = (a.counts[k] - a.lowest) * a.pixelsPerCount;
-    DrawBar(dc, k, height, a.counts[k] != a.lowest, bars);
-  }
+  bars.drawBars(dc);
 }
 
 }  // namespace tessaril

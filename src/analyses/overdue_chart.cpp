@@ -56,11 +56,14 @@ OverdueChartWindow::OverdueChartWindow(AnalyzerApplication& app, ProgramWindow& 
 }
 
 void OverdueChartWindow::paint(Canvas& dc) {
-  DrawDeferredChartFrame(dc);
-  DrawHorizontalAxis(dc);
-  DrawNumberLabels(dc, colors::kYellow);
-  DrawVerticalAxis(dc);
   const OverdueChart a = AnalyzeOverdue(state().store);
+  // No heading crosses the bars' columns; the rating labels stand left of the axis.
+  BarChart bars(BarStyle{.colour = colors::kDarkRed, .leaderLeft = 45, .leaderOffset = -1}, 3);
+  for (int j = 42; j >= 1; --j) bars.set(j, a.barHeights[j], a.barHeights[j] > 0);
+  bars.drawFrame(dc);
+  bars.drawHorizontalAxis(dc);
+  DrawNumberLabels(dc, colors::kYellow);
+  bars.drawVerticalAxis(dc);
 
   // The rating axis: 0 to 10, 33 pixels apart.
   dc.setTextColor(colors::kDarkRed);
@@ -68,9 +71,7 @@ void OverdueChartWindow::paint(Canvas& dc) {
     if (i >= 1) DrawScaleTick(dc, 33 * i, 36, 39, colors::kBlue);
     DrawScaleLabel(dc, 18, 347 - 33 * i, i, 2);
   }
-
-  const BarStyle bars{.colour = colors::kDarkRed, .leaderLeft = 45, .leaderOffset = -1};
-  for (int j = 42; j >= 1; --j) DrawBar(dc, j, a.barHeights[j], a.barHeights[j] > 0, bars);
+  bars.drawBars(dc);
 }
 
 }  // namespace tessaril

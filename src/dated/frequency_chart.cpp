@@ -32,8 +32,15 @@ FrequencyChartWindow::FrequencyChartWindow(AnalyzerApplication& app, ProgramWind
 
 void FrequencyChartWindow::paint(Canvas& dc) {
   const AppState& s = state();
-  DrawChartFrame(dc);
-  DrawHorizontalAxis(dc);
+  const FrequencyChart a = AnalyzeFrequencyChart(s.store, s.SelectedDraw);
+  // The heading's cells end at row 20.
+  BarChart bars(BarStyle{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0}, 21);
+  for (int v = 42; v >= 1; --v) {
+    const int height = static_cast<int>(std::trunc((a.counts[v] - a.min) * a.scale));
+    bars.set(v, height, a.counts[v] != a.min);
+  }
+  bars.drawFrame(dc);
+  bars.drawHorizontalAxis(dc);
   DrawNumberLabels(dc, colors::kYellow);
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 50, 5, "Number of Times Numbers Drawn");
@@ -46,9 +53,8 @@ void FrequencyChartWindow::paint(Canvas& dc) {
     TextAt(dc, 51, 395, first.weekday + " " + MonthDayYear(first));
   }
   TextAt(dc, 51, 415, s.SelectedSpanText());
-  DrawVerticalAxis(dc);
+  bars.drawVerticalAxis(dc);
 
-  const FrequencyChart a = AnalyzeFrequencyChart(s.store, s.SelectedDraw);
   const auto ticks = WalkScale({.step = a.scale,
                                 .startValue = a.min,
                                 .labelStep = a.step,
@@ -64,12 +70,7 @@ void FrequencyChartWindow::paint(Canvas& dc) {
                        .tickColour = colors::kPurple});
   dc.setTextColor(colors::kPurple);
   TextAt(dc, 3, 355, RightAligned(a.min, 4));
-
-  const BarStyle bars{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0};
-  for (int v = 42; v >= 1; --v) {
-    const int height = static_cast<int>(std::trunc((a.counts[v] - a.min) * a.scale));
-    DrawBar(dc, v, height, a.counts[v] != a.min, bars);
-  }
+  bars.drawBars(dc);
 }
 
 }  // namespace tessaril

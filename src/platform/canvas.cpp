@@ -1258,6 +1258,153 @@ void Canvas::fillStriped(Rect band, Color background, std::span<const Stripe> st
   }
 }
 
+void Canvas::fillColumns(Rect area, Color background, std::span<const Column> columns,
+                         std::span<const DotRun> runs) {
+  const Rect a = area.intersected(clip_);
+  if (a.isEmpty()) return;
+  settle(a.left, a.top, a.right, a.bottom);
+  const std::uint32_t paper = background.toArgb();
+  const bool wide = useWideStores() && a.width() >= 16;
+  // The layer holds, for each column of the row, 1 + the number of the column that shows there
+  // (0: the background); the rows' lists link columns and runs by the row they start on.
+  constexpr std::size_t kMost = 255;
+  if (columns.size() > kMost || runs.size() > kMost) {
+    fillArea(a.left, a.top, a.right, a.bottom, paper);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= columns.size(); ++i) {
+      for (; next < runs.size() && static_cast<std::size_t>(runs[next].afterColumns) <= i; ++next) {
+        const DotRun& r = runs[next];
+        if (r.y < a.top || r.y >= a.bottom) continue;
+        const int first = std::max(r.left, a.left) + ((std::max(r.left, a.left) - r.left) & 1);
+        const int last = std::min(r.right, a.right);
+        if (first < last)
+          writeDots(&pixels_[indexOf(first, r.y)], last - first, r.colour.toArgb(), wide);
+      }
+      if (i == columns.size()) break;
+      const Rect c = columns[i].rect.intersected(a);
+      if (!c.isEmpty()) fillArea(c.left, c.top, c.right, c.bottom, columns[i].colour.toArgb());
+    }
+    return;
+  }
+  alignas(64) std::array<std::uint32_t, kWidth + kSpare> image;
+  alignas(64) std::array<std::uint32_t, kWidth + kSpare> layer{};
+  std::array<std::uint8_t, kHeight + 1> startsAt{}, endsAt{}, runsAt{};
+  std::array<std::uint8_t, kMost + 1> nextStart{}, nextEnd{}, nextRun{};
+  std::array<Rect, kMost + 1> cut;
+  const auto n = static_cast<int>(columns.size());
+  // Linked last to first, so that each row's list runs in drawing order.
+  for (int i = n; i-- > 0;) {
+    const Rect c = columns[static_cast<std::size_t>(i)].rect.intersected(a);
+    cut[static_cast<std::size_t>(i + 1)] = c;
+    if (c.isEmpty()) continue;
+    const auto k = static_cast<std::uint8_t>(i + 1);
+    nextStart[k] = std::exchange(startsAt[static_cast<std::size_t>(c.top)], k);
+    nextEnd[k] = std::exchange(endsAt[static_cast<std::size_t>(c.bottom)], k);
+  }
+  for (int i = static_cast<int>(runs.size()); i-- > 0;) {
+    const DotRun& r = runs[static_cast<std::size_t>(i)];
+    if (r.y < a.top || r.y >= a.bottom) continue;
+    const auto k = static_cast<std::uint8_t>(i + 1);
+    nextRun[k] = std::exchange(runsAt[static_cast<std::size_t>(r.y)], k);
+  }
+  std::fill(image.data() + a.left, image.data() + a.right, paper);
+  // Columns [left, right) of the row given to column k where it is above what shows; with k 0
+  // given back to the background.
+  const auto paint = [&](int k, int left, int right) {
+    std::uint32_t argb = paper;
+    if (k != 0) {
+      const Rect& c = cut[static_cast<std::size_t>(k)];
+      left = std::max(left, c.left);
+      right = std::min(right, c.right);
+      argb = columns[static_cast<std::size_t>(k - 1)].colour.toArgb();
+    }
+    if (left >= right) return;
+    const auto place = static_cast<std::uint32_t>(k);
+#if TESSARIL_WIDE_STORES
+    if (wide) {
+      paintImageWide(image.data(), layer.data(), left, right, argb, place);
+      return;
+    }
+#endif
+    for (int x = left; x < right; ++x) {
+      if (place == 0 || layer[static_cast<std::size_t>(x)] < place) {
+        image[static_cast<std::size_t>(x)] = argb;
+        layer[static_cast<std::size_t>(x)] = place;
+      }
+    }
+  };
+  int active = 0;
+  int y = a.top;
+  while (y < a.bottom) {
+    // Where columns end, the row is made again from those still standing, in order.
+    if (endsAt[static_cast<std::size_t>(y)] != 0) {
+      int left = a.right;
+      int right = a.left;
+      for (int k = endsAt[static_cast<std::size_t>(y)]; k != 0;
+           k = nextEnd[static_cast<std::size_t>(k)]) {
+        --active;
+        left = std::min(left, cut[static_cast<std::size_t>(k)].left);
+        right = std::max(right, cut[static_cast<std::size_t>(k)].right);
+      }
+      paint(0, left, right);
+      for (int j = 1; j <= n; ++j) {
+        const Rect& o = cut[static_cast<std::size_t>(j)];
+        if (o.top < y && o.bottom > y && o.left < right && o.right > left) paint(j, left, right);
+      }
+    }
+    for (int k = startsAt[static_cast<std::size_t>(y)]; k != 0;
+         k = nextStart[static_cast<std::size_t>(k)]) {
+      ++active;
+      paint(k, a.left, a.right);
+    }
+    // The rows alike up to the next row where something starts, ends or is dotted.
+    int stop = y + 1;
+    if (runsAt[static_cast<std::size_t>(y)] == 0) {
+      while (stop < a.bottom && startsAt[static_cast<std::size_t>(stop)] == 0 &&
+             endsAt[static_cast<std::size_t>(stop)] == 0 &&
+             runsAt[static_cast<std::size_t>(stop)] == 0)
+        ++stop;
+    }
+    std::uint32_t* const row = &pixels_[indexOf(0, y)];
+#if TESSARIL_WIDE_STORES
+    if (wide) {
+      if (active == 0) {
+        fillRowsWide(row + a.left, static_cast<std::size_t>(a.width()),
+                     static_cast<std::size_t>(stop - y), paper);
+      } else {
+        copyRowsWide(row, stop - y, image.data(), a.left, a.right);
+      }
+    } else
+#endif
+    {
+      for (int r = y; r < stop; ++r) {
+        std::memcpy(&pixels_[indexOf(a.left, r)], image.data() + a.left,
+                    static_cast<std::size_t>(a.width()) * sizeof(std::uint32_t));
+      }
+    }
+    for (int k = runsAt[static_cast<std::size_t>(y)]; k != 0;
+         k = nextRun[static_cast<std::size_t>(k)]) {
+      const DotRun& r = runs[static_cast<std::size_t>(k - 1)];
+      const int first = std::max(r.left, a.left) + ((std::max(r.left, a.left) - r.left) & 1);
+      const int last = std::min(r.right, a.right);
+      if (first >= last) continue;
+      // A dot shows where no column drawn after the run stands.
+      const auto place = static_cast<std::uint32_t>(std::max(r.afterColumns, 0)) + 1;
+      const std::uint32_t argb = r.colour.toArgb();
+#if TESSARIL_WIDE_STORES
+      if (wide) {
+        runWide(row, layer.data(), first, last, 0x5555u, argb, place);
+        continue;
+      }
+#endif
+      for (int x = first; x < last; x += 2) {
+        if (layer[static_cast<std::size_t>(x)] < place) row[x] = argb;
+      }
+    }
+    y = stop;
+  }
+}
+
 // Inlined into fillRect, whose small fills (the patterns screen draws some 1,500) cannot afford
 // a call more.
 __attribute__((always_inline)) inline void Canvas::fillArea(int left, int top, int right,

@@ -118,6 +118,26 @@ class Canvas {
   };
   void fillStriped(Rect band, Color background, std::span<const Stripe> stripes);
 
+  // An area with columns standing in it (a bar chart's bars): the area filled with `background`,
+  // then each column's rectangle in order, and each dotted run (dots at left, left + 2, ...
+  // before right, on row y) after the first `afterColumns` columns; all cut to the area. The same
+  // pixels as those fills and dots one by one, but each row is made once and written once, and
+  // rows alike between one column's top and the next are copied as a block: the columns cost
+  // next to nothing beyond the fill. Runs are given in drawing order.
+  struct Column {
+    Rect rect;
+    Color colour;
+  };
+  struct DotRun {
+    int y;
+    int left;
+    int right;
+    Color colour;
+    int afterColumns;
+  };
+  void fillColumns(Rect area, Color background, std::span<const Column> columns,
+                   std::span<const DotRun> runs);
+
   // A fill (a screen's frame) written late, so that each of its canvas lines is written once:
   // the solid fills, horizontal dotted runs and texts drawn inside it afterwards are kept, in
   // the order drawn, and written into its rows as they are filled, from top to bottom. The

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "history/period_table.h"
 #include "resources/period_names.h"
@@ -131,6 +132,131 @@ void DrawBar(Canvas& dc, int number, int height, bool leader, const BarStyle& st
   if (leader) {
     const int y = top + style.leaderOffset;
     PenLine(dc, style.leaderLeft, y, x, y, PenStyle::Dot, 1, colors::kMagenta);
+  }
+}
+
+}  // namespace tessaril
+
+namespace tessaril {
+namespace {
+
+bool layingBars = true;
+
+// The pixels of a width-3 pen's solid line between two points on one row or column.
+Rect WideLine(Point from, Point to) {
+  return Rect{std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1, std::max(from.x, to.x) + 2,
+              std::max(from.y, to.y) + 2};
+}
+constexpr Point kHorizontalAxisFrom{38, 357}, kHorizontalAxisTo{630, 357};
+constexpr Point kVerticalAxisFrom{40, 5}, kVerticalAxisTo{40, 356};
+
+// DrawBar's bar: the pen's squares along (x, 355)-(x, top).
+Rect BarRect(int number, int height) {
+  const int x = BarX(number);
+  return WideLine({x, kChartBaseline}, {x, BarTop(height)});
+}
+
+}  // namespace
+
+bool BarChart::setLaying(bool on) {
+  return std::exchange(layingBars, on);
+}
+
+void BarChart::set(int number, int height, bool leader) {
+  if (number < 1 || number > 42) return;
+  const auto i = static_cast<std::size_t>(number);
+  heights_[i] = height;
+  leaders_[i] = leader;
+  present_[i] = true;
+}
+
+// From the horizontal axis's left end to its right end, and from `laidTop` down through it.
+Rect BarChart::laidArea() const {
+  const Rect axis = WideLine(kHorizontalAxisFrom, kHorizontalAxisTo);
+  return Rect{axis.left, laidTop_, axis.right, axis.bottom};
+}
+
+void BarChart::fillLeft(Canvas& dc, Rect piece, Color colour) const {
+  const Rect area = laidArea();
+  const Rect inner = piece.intersected(area);
+  if (inner.isEmpty()) {
+    dc.fillRect(piece, colour);
+    return;
+  }
+  dc.fillRect(Rect{piece.left, piece.top, piece.right, inner.top}, colour);
+  dc.fillRect(Rect{piece.left, inner.top, inner.left, inner.bottom}, colour);
+  dc.fillRect(Rect{inner.right, inner.top, piece.right, inner.bottom}, colour);
+  dc.fillRect(Rect{piece.left, inner.bottom, piece.right, piece.bottom}, colour);
+}
+
+void BarChart::drawFrame(Canvas& dc) {
+  laid_ = layingBars;
+  if (!laid_) {
+    DrawChartFrame(dc);
+    return;
+  }
+  const Rect box{1, 1, 637, 439};
+  const Rect area = laidArea().intersected(box);
+  std::array<Canvas::Column, 2 + 42> columns;
+  std::array<Canvas::DotRun, 42> runs;
+  std::size_t count = 0;
+  std::size_t runCount = 0;
+  columns[count++] = {WideLine(kHorizontalAxisFrom, kHorizontalAxisTo), colors::kGreen};
+  columns[count++] = {WideLine(kVerticalAxisFrom, kVerticalAxisTo), colors::kGreen};
+  for (int v = 42; v >= 1; --v) {
+    const auto n = static_cast<std::size_t>(v);
+    if (!present_[n]) continue;
+    columns[count++] = {BarRect(v, heights_[n]), style_.colour};
+    if (leaders_[n]) {
+      runs[runCount++] = {BarTop(heights_[n]) + style_.leaderOffset, style_.leaderLeft, BarX(v),
+                          colors::kMagenta, static_cast<int>(count)};
+    }
+  }
+  dc.setBackgroundColor(colors::kLightGrey);
+  // The interior around the area, then the area: one colour, so their order is free.
+  dc.fillRect(Rect{box.left, box.top, box.right, area.top}, colors::kLightGrey);
+  dc.fillRect(Rect{box.left, area.top, area.left, area.bottom}, colors::kLightGrey);
+  dc.fillRect(Rect{area.right, area.top, box.right, area.bottom}, colors::kLightGrey);
+  dc.fillRect(Rect{box.left, area.bottom, box.right, box.bottom}, colors::kLightGrey);
+  dc.fillColumns(area, colors::kLightGrey, std::span<const Canvas::Column>(columns.data(), count),
+                 std::span<const Canvas::DotRun>(runs.data(), runCount));
+  HollowBox(dc, box, 3, colors::kRed);
+}
+
+void BarChart::drawHorizontalAxis(Canvas& dc) const {
+  if (!laid_) {
+    DrawHorizontalAxis(dc);
+    return;
+  }
+  fillLeft(dc, WideLine(kHorizontalAxisFrom, kHorizontalAxisTo), colors::kGreen);
+}
+
+void BarChart::drawVerticalAxis(Canvas& dc) const {
+  if (!laid_) {
+    DrawVerticalAxis(dc);
+    return;
+  }
+  fillLeft(dc, WideLine(kVerticalAxisFrom, kVerticalAxisTo), colors::kGreen);
+}
+
+void BarChart::drawBars(Canvas& dc) const {
+  const Rect area = laidArea();
+  for (int v = 42; v >= 1; --v) {
+    const auto n = static_cast<std::size_t>(v);
+    if (!present_[n]) continue;
+    if (!laid_) {
+      DrawBar(dc, v, heights_[n], leaders_[n], style_);
+      continue;
+    }
+    fillLeft(dc, BarRect(v, heights_[n]), style_.colour);
+    if (!leaders_[n]) continue;
+    // The leader's dots left of the area, or all of them on a row outside it.
+    const int y = BarTop(heights_[n]) + style_.leaderOffset;
+    const bool inside = y >= area.top && y < area.bottom;
+    const int end = inside ? std::min(area.left, BarX(v)) : BarX(v);
+    if (style_.leaderLeft < end) {
+      PenLine(dc, style_.leaderLeft, y, end, y, PenStyle::Dot, 1, colors::kMagenta);
+    }
   }
 }
 

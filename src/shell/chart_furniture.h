@@ -3,6 +3,7 @@
 // parameters; every screen calls them in its own drawing order.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,40 @@ struct BarStyle {
   int leaderLeft = 41;   // the dotted leader runs from this x to the bar
   int leaderOffset = 0;  // and this many pixels below the bar's top (-1: one above)
 };
+// A bar chart's frame, axes and bars 42 down to 1 (each followed by its leader), drawn as
+// DrawChartFrame, DrawHorizontalAxis, DrawVerticalAxis and DrawBar draw them, in the same places
+// of the screen's drawing order. Laid into the frame, their part in the area nothing else drawn
+// in between meets (the axes' and bars' columns, from the row below the chart's heading down to
+// the horizontal axis) is written with the frame's fill, each row once, instead of line by line
+// and bar by bar down the canvas. The rest of each is drawn in its own place, so the pixels are
+// those of drawing them one by one.
+class BarChart {
+ public:
+  // `laidTop`: the first row below whatever the chart writes across the bars' columns between
+  // its frame and its bars (its heading).
+  BarChart(const BarStyle& style, int laidTop) : style_(style), laidTop_(laidTop) {}
+  // Number 1..42 gets a bar (a chart may leave one out).
+  void set(int number, int height, bool leader);
+  void drawFrame(Canvas& dc);
+  void drawHorizontalAxis(Canvas& dc) const;
+  void drawVerticalAxis(Canvas& dc) const;
+  void drawBars(Canvas& dc) const;
+  // Whether frames lay the axes and bars into their fill; returns the previous setting. Tests
+  // compare the two.
+  static bool setLaying(bool on);
+
+ private:
+  Rect laidArea() const;
+  // `piece` where it lies outside the laid area.
+  void fillLeft(Canvas& dc, Rect piece, Color colour) const;
+  BarStyle style_;
+  int laidTop_;
+  std::array<int, 43> heights_{};
+  std::array<bool, 43> leaders_{};
+  std::array<bool, 43> present_{};
+  bool laid_ = false;
+};
+
 // The bar of `number`, `height` pixels above the baseline (a stub when 0), width 3; with `leader`
 // a magenta dotted line joins its top to the vertical axis.
 void DrawBar(Canvas& dc, int number, int height, bool leader, const BarStyle& style);

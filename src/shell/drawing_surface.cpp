@@ -34,6 +34,10 @@ void FilledBox(Canvas& dc, Rect box, int width, Color colour) {
 void FilledBoxDeferred(Canvas& dc, Rect box, int width, Color colour) {
   if (box.isEmpty()) return;
   dc.fillRectDeferred(box, colors::kLightGrey);
+  HollowBox(dc, box, width, colour);
+}
+
+void HollowBox(Canvas& dc, Rect box, int width, Color colour) {
   OutlinedBox(dc, box, width, colour, true);
 }
 
