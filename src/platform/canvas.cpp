@@ -1267,7 +1267,7 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
   const bool wide = useWideStores() && a.width() >= 16;
   // The layer holds, for each column of the row, 1 + the number of the column that shows there
   // (0: the background); the rows' lists link columns and runs by the row they start on.
-  constexpr std::size_t kMost = 255;
+  constexpr std::size_t kMost = 64;
   if (columns.size() > kMost || runs.size() > kMost) {
     fillArea(a.left, a.top, a.right, a.bottom, paper);
     std::size_t next = 0;
@@ -1287,7 +1287,7 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
     return;
   }
   alignas(64) std::array<std::uint32_t, kWidth + kSpare> image;
-  alignas(64) std::array<std::uint32_t, kWidth + kSpare> layer{};
+  alignas(64) std::array<std::uint32_t, kWidth + kSpare> layer;
   std::array<std::uint8_t, kHeight + 1> startsAt{}, endsAt{}, runsAt{};
   std::array<std::uint8_t, kMost + 1> nextStart{}, nextEnd{}, nextRun{};
   std::array<Rect, kMost + 1> cut;
@@ -1307,7 +1307,9 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
     const auto k = static_cast<std::uint8_t>(i + 1);
     nextRun[k] = std::exchange(runsAt[static_cast<std::size_t>(r.y)], k);
   }
-  std::fill(image.data() + a.left, image.data() + a.right, paper);
+  fillPixels(image.data() + a.left, static_cast<std::size_t>(a.width()), paper);
+  // The wide stores read sixteen past the right end.
+  fillPixels(layer.data() + a.left, static_cast<std::size_t>(a.width()) + kSpare, 0);
   // Columns [left, right) of the row given to column k where it is above what shows; with k 0
   // given back to the background.
   const auto paint = [&](int k, int left, int right) {

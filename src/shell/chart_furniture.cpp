@@ -170,23 +170,26 @@ void BarChart::set(int number, int height, bool leader) {
   present_[i] = true;
 }
 
-// From the horizontal axis's left end to its right end, and from `laidTop` down through it.
+// The frame's full width, from `laidTop` down through the horizontal axis.
 Rect BarChart::laidArea() const {
-  const Rect axis = WideLine(kHorizontalAxisFrom, kHorizontalAxisTo);
-  return Rect{axis.left, laidTop_, axis.right, axis.bottom};
+  return Rect{0, laidTop_, 638, WideLine(kHorizontalAxisFrom, kHorizontalAxisTo).bottom};
 }
 
 void BarChart::fillLeft(Canvas& dc, Rect piece, Color colour) const {
   const Rect area = laidArea();
   const Rect inner = piece.intersected(area);
+  if (inner == piece) return;
   if (inner.isEmpty()) {
     dc.fillRect(piece, colour);
     return;
   }
-  dc.fillRect(Rect{piece.left, piece.top, piece.right, inner.top}, colour);
-  dc.fillRect(Rect{piece.left, inner.top, inner.left, inner.bottom}, colour);
-  dc.fillRect(Rect{inner.right, inner.top, piece.right, inner.bottom}, colour);
-  dc.fillRect(Rect{piece.left, inner.bottom, piece.right, piece.bottom}, colour);
+  const auto fill = [&](Rect r) {
+    if (!r.isEmpty()) dc.fillRect(r, colour);
+  };
+  fill(Rect{piece.left, piece.top, piece.right, inner.top});
+  fill(Rect{piece.left, inner.top, inner.left, inner.bottom});
+  fill(Rect{inner.right, inner.top, piece.right, inner.bottom});
+  fill(Rect{piece.left, inner.bottom, piece.right, piece.bottom});
 }
 
 void BarChart::drawFrame(Canvas& dc) {
@@ -195,12 +198,17 @@ void BarChart::drawFrame(Canvas& dc) {
     DrawChartFrame(dc);
     return;
   }
-  const Rect box{1, 1, 637, 439};
-  const Rect area = laidArea().intersected(box);
-  std::array<Canvas::Column, 2 + 42> columns;
+  // DrawChartFrame's box: its interior, then its outline with a width-3 pen along
+  // (1, 1)-(636, 1)-(636, 438)-(1, 438)-(1, 1).
+  const Rect interior{1, 1, 637, 439};
+  const std::array<Rect, 4> outline{WideLine({1, 1}, {636, 1}), WideLine({636, 1}, {636, 438}),
+                                    WideLine({636, 438}, {1, 438}), WideLine({1, 438}, {1, 1})};
+  const Rect area = laidArea();
+  std::array<Canvas::Column, 4 + 2 + 42> columns;
   std::array<Canvas::DotRun, 42> runs;
   std::size_t count = 0;
   std::size_t runCount = 0;
+  for (const Rect& side : outline) columns[count++] = {side, colors::kRed};
   columns[count++] = {WideLine(kHorizontalAxisFrom, kHorizontalAxisTo), colors::kGreen};
   columns[count++] = {WideLine(kVerticalAxisFrom, kVerticalAxisTo), colors::kGreen};
   for (int v = 42; v >= 1; --v) {
@@ -213,14 +221,14 @@ void BarChart::drawFrame(Canvas& dc) {
     }
   }
   dc.setBackgroundColor(colors::kLightGrey);
-  // The interior around the area, then the area: one colour, so their order is free.
-  dc.fillRect(Rect{box.left, box.top, box.right, area.top}, colors::kLightGrey);
-  dc.fillRect(Rect{box.left, area.top, area.left, area.bottom}, colors::kLightGrey);
-  dc.fillRect(Rect{area.right, area.top, box.right, area.bottom}, colors::kLightGrey);
-  dc.fillRect(Rect{box.left, area.bottom, box.right, box.bottom}, colors::kLightGrey);
+  // The interior above and below the area, the area (all of it inside the interior or under
+  // the outline), then the outline's rest.
+  dc.fillRect(Rect{interior.left, interior.top, interior.right, area.top}, colors::kLightGrey);
+  dc.fillRect(Rect{interior.left, area.bottom, interior.right, interior.bottom},
+              colors::kLightGrey);
   dc.fillColumns(area, colors::kLightGrey, std::span<const Canvas::Column>(columns.data(), count),
                  std::span<const Canvas::DotRun>(runs.data(), runCount));
-  HollowBox(dc, box, 3, colors::kRed);
+  for (const Rect& side : outline) fillLeft(dc, side, colors::kRed);
 }
 
 void BarChart::drawHorizontalAxis(Canvas& dc) const {
