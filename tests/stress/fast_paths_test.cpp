@@ -107,6 +107,68 @@ TEST_P(CanvasFastPaths, FilledRectanglesOfEveryWidthMatchOnePixelAtATime) {
 }
 
 // A striped band is its fill and then each stripe's fill cut to the band, in order: stripes that
+// Columns standing in an area are the area's fill, then each column's fill cut to the area and
+// each dotted run after its columns, in order: columns that overlap, start and end anywhere in the
+// area or outside it, or are empty, runs before, between and after them, under any clip.
+TEST_P(CanvasFastPaths, ColumnsMatchTheirFillsAndDotsOneByOne) {
+  std::mt19937 rng(1912);
+  std::uniform_int_distribution<int> x(-30, 670);
+  std::uniform_int_distribution<int> y(-30, 470);
+  Canvas fast;
+  Canvas reference;
+  const auto colour = [&rng] { return Color(static_cast<std::uint32_t>(rng() & 0xFFFFFF)); };
+  for (int i = 0; i < 300; ++i) {
+    const Rect clip = randomClip(rng);
+    fast.setClip(clip);
+    reference.setClip(clip);
+    const Rect area = Rect::fromSize(x(rng), y(rng), static_cast<int>(rng() % (i % 3 ? 700 : 30)),
+                                     static_cast<int>(rng() % 200));
+    const Color background = colour();
+    std::vector<Canvas::Column> columns(rng() % (i % 7 == 0 ? 70 : 50));
+    for (Canvas::Column& c : columns) {
+      const int left =
+          area.left - 10 + static_cast<int>(rng() % static_cast<unsigned>(area.width() + 20));
+      const int top =
+          area.top - 10 + static_cast<int>(rng() % static_cast<unsigned>(area.height() + 20));
+      c.rect = Rect{left, top, left + static_cast<int>(rng() % (rng() % 4 ? 6 : 300)) - 1,
+                    top + static_cast<int>(rng() % 220) - 1};
+      c.colour = colour();
+    }
+    std::vector<Canvas::DotRun> runs(rng() % 12);
+    int after = 0;
+    for (Canvas::DotRun& r : runs) {
+      after += static_cast<int>(rng() % (columns.size() / 4 + 2));
+      r.afterColumns = std::min(after, static_cast<int>(columns.size()));
+      r.y = area.top - 3 + static_cast<int>(rng() % static_cast<unsigned>(area.height() + 6));
+      // Some runs share a row, as leaders of bars of one height do.
+      if (&r != runs.data() && rng() % 3 == 0) r.y = (&r - 1)->y;
+      r.left = area.left - 20 + static_cast<int>(rng() % static_cast<unsigned>(area.width() + 20));
+      r.right = r.left + static_cast<int>(rng() % 400) - 2;
+      r.colour = colour();
+    }
+    fast.fillColumns(area, background, columns, runs);
+    reference.fillRect(area, background);
+    std::size_t next = 0;
+    const auto dots = [&](std::size_t drawn) {
+      for (; next < runs.size() && static_cast<std::size_t>(runs[next].afterColumns) <= drawn;
+           ++next) {
+        const Canvas::DotRun& r = runs[next];
+        for (int dx = r.left; dx < r.right; dx += 2) {
+          reference.fillRect(Rect::fromSize(dx, r.y, 1, 1).intersected(area), r.colour);
+        }
+      }
+    };
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      dots(k);
+      reference.fillRect(columns[k].rect.intersected(area), columns[k].colour);
+    }
+    dots(columns.size());
+    ASSERT_TRUE(samePixels(fast, reference))
+        << "area (" << area.left << "," << area.top << ")-(" << area.right << "," << area.bottom
+        << ") with " << columns.size() << " columns and " << runs.size() << " runs, case " << i;
+  }
+}
+
 // overlap, reach past the band or the clip, or are empty included, over a deferred fill too.
 TEST_P(CanvasFastPaths, StripedBandsMatchTheirFillsOneByOne) {
   std::mt19937 rng(1776);
