@@ -76,6 +76,18 @@ void ConjunctionAnalysisWindow::paint(Canvas& dc) {
       bars.set(i, (a.counts[i] - a.minCount) * a.barScale, a.counts[i] != a.minCount);
     }
   }
+  const auto ticks = WalkScale({.step = static_cast<double>(a.barScale),
+                                .startValue = a.minCount,
+                                .labelStep = a.labelStep,
+                                .walkLimit = 360,
+                                .drawLimit = 340});
+  bars.setScale(ticks, ScaleStyle{.labelX = 8,
+                                  .labelChars = 3,
+                                  .labelColour = colors::kPurple,
+                                  .longTickLeft = 36,
+                                  .shortTickLeft = std::nullopt,
+                                  .tickEnd = 40,
+                                  .tickColour = colors::kPurple});
   bars.drawFrame(dc);
   bars.drawHorizontalAxis(dc);
   DrawNumberLabels(dc, colors::kDarkRed, s.TestedNumber, colors::kYellow);
@@ -90,19 +102,7 @@ void ConjunctionAnalysisWindow::paint(Canvas& dc) {
   TextAt(dc, 510, 5, "Drawn:");
   TextAt(dc, 590, 5, a.drawn == 1 ? "Time" : "Times");
 
-  const auto ticks = WalkScale({.step = static_cast<double>(a.barScale),
-                                .startValue = a.minCount,
-                                .labelStep = a.labelStep,
-                                .walkLimit = 360,
-                                .drawLimit = 340});
-  DrawScale(dc, ticks,
-            ScaleStyle{.labelX = 8,
-                       .labelChars = 3,
-                       .labelColour = colors::kPurple,
-                       .longTickLeft = 36,
-                       .shortTickLeft = std::nullopt,
-                       .tickEnd = 40,
-                       .tickColour = colors::kPurple});
+  bars.drawScale(dc);
   dc.setTextColor(colors::kPurple);
   TextAt(dc, 8, 348, RightAligned(a.minCount, 3));
   bars.drawBars(dc);

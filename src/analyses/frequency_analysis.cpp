@@ -39,18 +39,19 @@ void FrequencyAnalysisWindow::paint(Canvas& dc) {
   for (int k = 42; k >= 1; --k) {
     bars.set(k, (a.counts[k] - a.lowest) * a.pixelsPerCount, a.counts[k] != a.lowest);
   }
+  const auto ticks = WalkScale({.step = static_cast<double>(a.pixelsPerCount),
+                                .startValue = a.lowest,
+                                .labelStep = a.labelStep,
+                                .walkLimit = 335,
+                                .drawLimit = 335});
+  bars.setScale(ticks, ScaleStyle{});
   bars.drawFrame(dc);
   bars.drawHorizontalAxis(dc);
   DrawNumberLabels(dc, colors::kYellow);
   bars.drawVerticalAxis(dc);
   TextAt(dc, 450, 5, colors::kDarkRed, a.heading);
 
-  const auto ticks = WalkScale({.step = static_cast<double>(a.pixelsPerCount),
-                                .startValue = a.lowest,
-                                .labelStep = a.labelStep,
-                                .walkLimit = 335,
-                                .drawLimit = 335});
-  DrawScale(dc, ticks, ScaleStyle{});
+  bars.drawScale(dc);
   TextAt(dc, 8, 350, colors::kDarkBlue, RightAligned(a.lowest, 3));
   bars.drawBars(dc);
 }

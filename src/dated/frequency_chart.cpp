@@ -39,6 +39,18 @@ void FrequencyChartWindow::paint(Canvas& dc) {
     const int height = static_cast<int>(std::trunc((a.counts[v] - a.min) * a.scale));
     bars.set(v, height, a.counts[v] != a.min);
   }
+  const auto ticks = WalkScale({.step = a.scale,
+                                .startValue = a.min,
+                                .labelStep = a.step,
+                                .walkLimit = 350,
+                                .drawLimit = 335});
+  bars.setScale(ticks, ScaleStyle{.labelX = 3,
+                                  .labelChars = 4,
+                                  .labelColour = colors::kPurple,
+                                  .longTickLeft = 35,
+                                  .shortTickLeft = 37,
+                                  .tickEnd = 39,
+                                  .tickColour = colors::kPurple});
   bars.drawFrame(dc);
   bars.drawHorizontalAxis(dc);
   DrawNumberLabels(dc, colors::kYellow);
@@ -55,19 +67,7 @@ void FrequencyChartWindow::paint(Canvas& dc) {
   TextAt(dc, 51, 415, s.SelectedSpanText());
   bars.drawVerticalAxis(dc);
 
-  const auto ticks = WalkScale({.step = a.scale,
-                                .startValue = a.min,
-                                .labelStep = a.step,
-                                .walkLimit = 350,
-                                .drawLimit = 335});
-  DrawScale(dc, ticks,
-            ScaleStyle{.labelX = 3,
-                       .labelChars = 4,
-                       .labelColour = colors::kPurple,
-                       .longTickLeft = 35,
-                       .shortTickLeft = 37,
-                       .tickEnd = 39,
-                       .tickColour = colors::kPurple});
+  bars.drawScale(dc);
   dc.setTextColor(colors::kPurple);
   TextAt(dc, 3, 355, RightAligned(a.min, 4));
   bars.drawBars(dc);

@@ -1259,26 +1259,34 @@ void Canvas::fillStriped(Rect band, Color background, std::span<const Stripe> st
 }
 
 void Canvas::fillColumns(Rect area, Color background, std::span<const Column> columns,
-                         std::span<const DotRun> runs) {
+                         std::span<const Run> runs) {
   const Rect a = area.intersected(clip_);
   if (a.isEmpty()) return;
   settle(a.left, a.top, a.right, a.bottom);
   const std::uint32_t paper = background.toArgb();
   const bool wide = useWideStores() && a.width() >= 16;
-  // The layer holds, for each column of the row, 1 + the number of the column that shows there
-  // (0: the background); the rows' lists link columns and runs by the row they start on.
-  constexpr std::size_t kMost = 64;
+  // A run's pixels inside the area: [first, last), every one or every other from its left end.
+  const auto within = [&a](const Run& r, int& first, int& last) {
+    first = std::max(r.left, a.left);
+    if (r.dotted) first += (first - r.left) & 1;
+    last = std::min(r.right, a.right);
+    return r.y >= a.top && r.y < a.bottom && first < last;
+  };
+  constexpr std::size_t kMost = 1024;
   if (columns.size() > kMost || runs.size() > kMost) {
     fillArea(a.left, a.top, a.right, a.bottom, paper);
     std::size_t next = 0;
     for (std::size_t i = 0; i <= columns.size(); ++i) {
       for (; next < runs.size() && static_cast<std::size_t>(runs[next].afterColumns) <= i; ++next) {
-        const DotRun& r = runs[next];
-        if (r.y < a.top || r.y >= a.bottom) continue;
-        const int first = std::max(r.left, a.left) + ((std::max(r.left, a.left) - r.left) & 1);
-        const int last = std::min(r.right, a.right);
-        if (first < last)
+        const Run& r = runs[next];
+        int first = 0;
+        int last = 0;
+        if (!within(r, first, last)) continue;
+        if (r.dotted) {
           writeDots(&pixels_[indexOf(first, r.y)], last - first, r.colour.toArgb(), wide);
+        } else {
+          fillArea(first, r.y, last, r.y + 1, r.colour.toArgb());
+        }
       }
       if (i == columns.size()) break;
       const Rect c = columns[i].rect.intersected(a);
@@ -1286,25 +1294,30 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
     }
     return;
   }
+  // The layer holds, for each column of the row, 1 + the number of the column that shows there
+  // (0: the background); the rows' lists link columns and runs by the row they start on.
+  struct Cut {
+    int left, top, right, bottom;
+  };
   alignas(64) std::array<std::uint32_t, kWidth + kSpare> image;
   alignas(64) std::array<std::uint32_t, kWidth + kSpare> layer;
-  std::array<std::uint8_t, kHeight + 1> startsAt{}, endsAt{}, runsAt{};
-  std::array<std::uint8_t, kMost + 1> nextStart{}, nextEnd{}, nextRun{};
-  std::array<Rect, kMost + 1> cut;
+  std::array<std::uint16_t, kHeight + 1> startsAt{}, endsAt{}, runsAt{};
+  std::array<std::uint16_t, kMost + 1> nextStart, nextEnd, nextRun;
+  std::array<Cut, kMost + 1> cut;
   const auto n = static_cast<int>(columns.size());
   // Linked last to first, so that each row's list runs in drawing order.
   for (int i = n; i-- > 0;) {
     const Rect c = columns[static_cast<std::size_t>(i)].rect.intersected(a);
-    cut[static_cast<std::size_t>(i + 1)] = c;
+    cut[static_cast<std::size_t>(i + 1)] = {c.left, c.top, c.right, c.bottom};
     if (c.isEmpty()) continue;
-    const auto k = static_cast<std::uint8_t>(i + 1);
+    const auto k = static_cast<std::uint16_t>(i + 1);
     nextStart[k] = std::exchange(startsAt[static_cast<std::size_t>(c.top)], k);
     nextEnd[k] = std::exchange(endsAt[static_cast<std::size_t>(c.bottom)], k);
   }
   for (int i = static_cast<int>(runs.size()); i-- > 0;) {
-    const DotRun& r = runs[static_cast<std::size_t>(i)];
+    const Run& r = runs[static_cast<std::size_t>(i)];
     if (r.y < a.top || r.y >= a.bottom) continue;
-    const auto k = static_cast<std::uint8_t>(i + 1);
+    const auto k = static_cast<std::uint16_t>(i + 1);
     nextRun[k] = std::exchange(runsAt[static_cast<std::size_t>(r.y)], k);
   }
   fillPixels(image.data() + a.left, static_cast<std::size_t>(a.width()), paper);
@@ -1315,7 +1328,7 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
   const auto paint = [&](int k, int left, int right) {
     std::uint32_t argb = paper;
     if (k != 0) {
-      const Rect& c = cut[static_cast<std::size_t>(k)];
+      const Cut& c = cut[static_cast<std::size_t>(k)];
       left = std::max(left, c.left);
       right = std::min(right, c.right);
       argb = columns[static_cast<std::size_t>(k - 1)].colour.toArgb();
@@ -1350,7 +1363,7 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
       }
       paint(0, left, right);
       for (int j = 1; j <= n; ++j) {
-        const Rect& o = cut[static_cast<std::size_t>(j)];
+        const Cut& o = cut[static_cast<std::size_t>(j)];
         if (o.top < y && o.bottom > y && o.left < right && o.right > left) paint(j, left, right);
       }
     }
@@ -1386,20 +1399,20 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
     }
     for (int k = runsAt[static_cast<std::size_t>(y)]; k != 0;
          k = nextRun[static_cast<std::size_t>(k)]) {
-      const DotRun& r = runs[static_cast<std::size_t>(k - 1)];
-      const int first = std::max(r.left, a.left) + ((std::max(r.left, a.left) - r.left) & 1);
-      const int last = std::min(r.right, a.right);
-      if (first >= last) continue;
-      // A dot shows where no column drawn after the run stands.
+      const Run& r = runs[static_cast<std::size_t>(k - 1)];
+      int first = 0;
+      int last = 0;
+      if (!within(r, first, last)) continue;
+      // A run shows where no column drawn after it stands.
       const auto place = static_cast<std::uint32_t>(std::max(r.afterColumns, 0)) + 1;
       const std::uint32_t argb = r.colour.toArgb();
 #if TESSARIL_WIDE_STORES
       if (wide) {
-        runWide(row, layer.data(), first, last, 0x5555u, argb, place);
+        runWide(row, layer.data(), first, last, r.dotted ? 0x5555u : 0xFFFFu, argb, place);
         continue;
       }
 #endif
-      for (int x = first; x < last; x += 2) {
+      for (int x = first; x < last; x += r.dotted ? 2 : 1) {
         if (layer[static_cast<std::size_t>(x)] < place) row[x] = argb;
       }
     }

@@ -119,24 +119,26 @@ class Canvas {
   void fillStriped(Rect band, Color background, std::span<const Stripe> stripes);
 
   // An area with columns standing in it (a bar chart's bars): the area filled with `background`,
-  // then each column's rectangle in order, and each dotted run (dots at left, left + 2, ...
-  // before right, on row y) after the first `afterColumns` columns; all cut to the area. The same
-  // pixels as those fills and dots one by one, but each row is made once and written once, and
-  // rows alike between one column's top and the next are copied as a block: the columns cost
-  // next to nothing beyond the fill. Runs are given in drawing order.
+  // then each column's rectangle in order, and each run of one row (on row y, columns [left,
+  // right), every pixel or, dotted, every other from left) after the first `afterColumns`
+  // columns; all cut to the area. The same pixels as those fills and lines one by one, but each
+  // row is made once and written once, and rows alike between one column's top and the next are
+  // copied as a block: the columns cost next to nothing beyond the fill. Runs are given in
+  // drawing order.
   struct Column {
     Rect rect;
     Color colour;
   };
-  struct DotRun {
+  struct Run {
     int y;
     int left;
     int right;
     Color colour;
     int afterColumns;
+    bool dotted;
   };
   void fillColumns(Rect area, Color background, std::span<const Column> columns,
-                   std::span<const DotRun> runs);
+                   std::span<const Run> runs);
 
   // A fill (a screen's frame) written late, so that each of its canvas lines is written once:
   // the solid fills, horizontal dotted runs and texts drawn inside it afterwards are kept, in

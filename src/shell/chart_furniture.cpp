@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "history/period_table.h"
 #include "resources/period_names.h"
@@ -205,19 +206,29 @@ void BarChart::drawFrame(Canvas& dc) {
                                     WideLine({636, 438}, {1, 438}), WideLine({1, 438}, {1, 1})};
   const Rect area = laidArea();
   std::array<Canvas::Column, 4 + 2 + 42> columns;
-  std::array<Canvas::DotRun, 42> runs;
+  std::vector<Canvas::Run> runs;
+  runs.reserve((ticks_ ? ticks_->size() : 0) + 42);
   std::size_t count = 0;
-  std::size_t runCount = 0;
   for (const Rect& side : outline) columns[count++] = {side, colors::kRed};
   columns[count++] = {WideLine(kHorizontalAxisFrom, kHorizontalAxisTo), colors::kGreen};
   columns[count++] = {WideLine(kVerticalAxisFrom, kVerticalAxisTo), colors::kGreen};
+  // DrawScaleTick's one-pixel lines, end point left out.
+  if (ticks_) {
+    for (const ScaleTick& tick : *ticks_) {
+      const std::optional<int> left =
+          tick.labelled ? scaleStyle_.longTickLeft : scaleStyle_.shortTickLeft;
+      if (!left) continue;
+      runs.push_back({kChartBaseline - tick.y, *left, scaleStyle_.tickEnd, scaleStyle_.tickColour,
+                      static_cast<int>(count), false});
+    }
+  }
   for (int v = 42; v >= 1; --v) {
     const auto n = static_cast<std::size_t>(v);
     if (!present_[n]) continue;
     columns[count++] = {BarRect(v, heights_[n]), style_.colour};
     if (leaders_[n]) {
-      runs[runCount++] = {BarTop(heights_[n]) + style_.leaderOffset, style_.leaderLeft, BarX(v),
-                          colors::kMagenta, static_cast<int>(count)};
+      runs.push_back({BarTop(heights_[n]) + style_.leaderOffset, style_.leaderLeft, BarX(v),
+                      colors::kMagenta, static_cast<int>(count), true});
     }
   }
   dc.setBackgroundColor(colors::kLightGrey);
@@ -227,7 +238,7 @@ void BarChart::drawFrame(Canvas& dc) {
   dc.fillRect(Rect{interior.left, area.bottom, interior.right, interior.bottom},
               colors::kLightGrey);
   dc.fillColumns(area, colors::kLightGrey, std::span<const Canvas::Column>(columns.data(), count),
-                 std::span<const Canvas::DotRun>(runs.data(), runCount));
+                 runs);
   for (const Rect& side : outline) fillLeft(dc, side, colors::kRed);
 }
 
@@ -245,6 +256,33 @@ void BarChart::drawVerticalAxis(Canvas& dc) const {
     return;
   }
   fillLeft(dc, WideLine(kVerticalAxisFrom, kVerticalAxisTo), colors::kGreen);
+}
+
+void BarChart::setScale(const std::vector<ScaleTick>& ticks, const ScaleStyle& style) {
+  ticks_ = &ticks;
+  scaleStyle_ = style;
+}
+
+void BarChart::drawScale(Canvas& dc) const {
+  if (!ticks_) return;
+  if (!laid_) {
+    DrawScale(dc, *ticks_, scaleStyle_);
+    return;
+  }
+  const Rect area = laidArea();
+  for (const ScaleTick& tick : *ticks_) {
+    if (tick.labelled) {
+      dc.setTextColor(scaleStyle_.labelColour);
+      DrawScaleLabel(dc, scaleStyle_.labelX, kChartBaseline - 8 - tick.y, tick.value,
+                     scaleStyle_.labelChars);
+    }
+    // A tick outside the laid rows is drawn in its place.
+    const int y = kChartBaseline - tick.y;
+    if (y >= area.top && y < area.bottom) continue;
+    const std::optional<int> left =
+        tick.labelled ? scaleStyle_.longTickLeft : scaleStyle_.shortTickLeft;
+    if (left) DrawScaleTick(dc, tick.y, *left, scaleStyle_.tickEnd, scaleStyle_.tickColour);
+  }
 }
 
 void BarChart::drawBars(Canvas& dc) const {

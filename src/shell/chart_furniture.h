@@ -107,6 +107,10 @@ class BarChart {
   void drawFrame(Canvas& dc);
   void drawHorizontalAxis(Canvas& dc) const;
   void drawVerticalAxis(Canvas& dc) const;
+  // The value scale, drawn as DrawScale draws it; its ticks are laid with the bars. The ticks
+  // are kept by reference and must outlive the paint.
+  void setScale(const std::vector<ScaleTick>& ticks, const ScaleStyle& style);
+  void drawScale(Canvas& dc) const;
   void drawBars(Canvas& dc) const;
   // Whether frames lay the axes and bars into their fill; returns the previous setting. Tests
   // compare the two.
@@ -118,6 +122,8 @@ class BarChart {
   void fillLeft(Canvas& dc, Rect piece, Color colour) const;
   BarStyle style_;
   int laidTop_;
+  const std::vector<ScaleTick>* ticks_ = nullptr;
+  ScaleStyle scaleStyle_{};
   std::array<int, 43> heights_{};
   std::array<bool, 43> leaders_{};
   std::array<bool, 43> present_{};

@@ -108,9 +108,10 @@ TEST_P(CanvasFastPaths, FilledRectanglesOfEveryWidthMatchOnePixelAtATime) {
 
 // A striped band is its fill and then each stripe's fill cut to the band, in order: stripes that
 // Columns standing in an area are the area's fill, then each column's fill cut to the area and
-// each dotted run after its columns, in order: columns that overlap, start and end anywhere in the
-// area or outside it, or are empty, runs before, between and after them, under any clip.
-TEST_P(CanvasFastPaths, ColumnsMatchTheirFillsAndDotsOneByOne) {
+// each run (solid or dotted) after its columns, in order: columns that overlap, start and end
+// anywhere in the area or outside it, or are empty, runs before, between and after them, under
+// any clip.
+TEST_P(CanvasFastPaths, ColumnsMatchTheirFillsAndRunsOneByOne) {
   std::mt19937 rng(1912);
   std::uniform_int_distribution<int> x(-30, 670);
   std::uniform_int_distribution<int> y(-30, 470);
@@ -134,9 +135,10 @@ TEST_P(CanvasFastPaths, ColumnsMatchTheirFillsAndDotsOneByOne) {
                     top + static_cast<int>(rng() % 220) - 1};
       c.colour = colour();
     }
-    std::vector<Canvas::DotRun> runs(rng() % 12);
+    std::vector<Canvas::Run> runs(rng() % 12);
     int after = 0;
-    for (Canvas::DotRun& r : runs) {
+    for (Canvas::Run& r : runs) {
+      r.dotted = rng() % 2 == 0;
       after += static_cast<int>(rng() % (columns.size() / 4 + 2));
       r.afterColumns = std::min(after, static_cast<int>(columns.size()));
       r.y = area.top - 3 + static_cast<int>(rng() % static_cast<unsigned>(area.height() + 6));
@@ -152,8 +154,8 @@ TEST_P(CanvasFastPaths, ColumnsMatchTheirFillsAndDotsOneByOne) {
     const auto dots = [&](std::size_t drawn) {
       for (; next < runs.size() && static_cast<std::size_t>(runs[next].afterColumns) <= drawn;
            ++next) {
-        const Canvas::DotRun& r = runs[next];
-        for (int dx = r.left; dx < r.right; dx += 2) {
+        const Canvas::Run& r = runs[next];
+        for (int dx = r.left; dx < r.right; dx += r.dotted ? 2 : 1) {
           reference.fillRect(Rect::fromSize(dx, r.y, 1, 1).intersected(area), r.colour);
         }
       }
