@@ -232,13 +232,14 @@ void BarChart::drawFrame(Canvas& dc) {
     }
   }
   dc.setBackgroundColor(colors::kLightGrey);
-  // The interior above and below the area, the area (all of it inside the interior or under
-  // the outline), then the outline's rest.
+  // The area (all of it inside the interior or under the outline), the interior above and
+  // below it, then the outline's rest. The chart's texts are written next, most of them below the
+  // area: filled last, from the bottom up, their rows are still in the cache.
+  dc.fillColumns(area, colors::kLightGrey, std::span<const Canvas::Column>(columns.data(), count),
+                 runs);
   dc.fillRect(Rect{interior.left, interior.top, interior.right, area.top}, colors::kLightGrey);
   dc.fillRect(Rect{interior.left, area.bottom, interior.right, interior.bottom},
               colors::kLightGrey);
-  dc.fillColumns(area, colors::kLightGrey, std::span<const Canvas::Column>(columns.data(), count),
-                 runs);
   for (const Rect& side : outline) fillLeft(dc, side, colors::kRed);
 }
 
