@@ -75,9 +75,6 @@ TrendGraphWindow::TrendGraphWindow(AnalyzerApplication& app, ProgramWindow& pare
 void TrendGraphWindow::paint(Canvas& dc) {
   const AppState& s = state();
   dc.setBackgroundColor(colors::kLightGrey);
-  // Filled at once, not deferred: the polyline, drawn last over most of the frame, measured
-  // slower over a deferred fill (its sweep leaves the frame's bottom rows in the cache, a plain
-  // fill its top ones).
   FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   dc.setTextColor(colors::kDarkBlue);
   TextAt(dc, 500, 5, "Tested Number:");

@@ -279,8 +279,8 @@ __attribute__((target("avx512f,avx512vl"))) void writeTextWide(
   writeTextRowsWide(row, width, rows, bits.data() + firstRow, ink, paper);
 }
 
-// The deferred fill's sweep (see Canvas::Deferred). `layer` holds, for each column of the row
-// image, the place in drawing order of the op it shows (0: the fill).
+// A row image for Canvas::fillColumns, with a layer that holds, for each of its columns, the
+// place in drawing order of what it shows (0: the background).
 
 inline __mmask16 firstPixels(int n) {
   return static_cast<__mmask16>(n >= 16 ? 0xFFFFu : (1u << n) - 1);
@@ -350,8 +350,8 @@ bool useWideStores() {
 #endif
 }
 
-// Bit rows per word of a text kept by the deferred fill: one word up to 64 pixels, else one more
-// than its width needs (room for a glyph's spill).
+// Bit rows per word of a text: one word up to 64 pixels, else one more than its width needs
+// (room for a glyph's spill).
 std::size_t textWords(int width) {
   return width <= 64 ? 1 : static_cast<std::size_t>((width - 1) / 64 + 2);
 }
@@ -390,349 +390,7 @@ void writeDots(std::uint32_t* first, int length, std::uint32_t argb, bool wide) 
   for (int x = 0; x < length; x += 2) first[x] = argb;
 }
 
-// A text's rows from its [word][row] bit rows (`first`: its first row's).
-void writeTextBits(std::uint32_t* row, int width, int rows, const std::uint64_t* first,
-                   std::uint32_t ink, std::uint32_t paper, bool wide) {
-#if TESSARIL_WIDE_STORES
-  if (wide) {
-    writeTextRowsWide(row, width, rows, first, ink, paper);
-    return;
-  }
-#else
-  (void)wide;
-#endif
-  for (int r = 0; r < rows; ++r, row += Canvas::kWidth) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint64_t word = first[static_cast<std::size_t>(x / 64) * Canvas::kTextHeight +
-                                       static_cast<std::size_t>(r)];
-      row[x] = (word >> (x % 64)) & 1u ? ink : paper;
-    }
-  }
-}
-
 }  // namespace
-
-// The deferred fill. What is drawn inside its area while it is pending is kept as ops, in the
-// order drawn, and the sweep writes the area's rows once each, from the top:
-// - fills at least four rows tall (bars, axes, ticks, a frame's sides: the same on every row) are
-//   painted into a row image kept in the first-level cache, with a layer saying which op each
-//   column shows, so that the last one drawn wins whatever order they start in; each canvas row
-//   is copied from the image;
-// - ops one row tall (dotted leaders and grids, thin ticks) are written onto their row right after
-//   its copy, in drawing order, each only where the image shows an op drawn before it.
-// The others (texts, fills two or three rows tall) are written after the sweep as they were drawn,
-// each followed by the image and row ops drawn after it that meet it, cut to it, in drawing order.
-// Every pixel ends as the last op over it left it.
-struct Canvas::Deferred {
-  static constexpr int kMaxOps = 4096;
-  static constexpr int kMaxSwept = 512;  // image ops: a row of words of the sets below
-  static constexpr int kWords = kMaxSwept / 64;
-  static constexpr std::size_t kTextWords = 16384;
-  // Tall ops ending on one row from which the image is remade whole rather than column by column.
-  static constexpr int kWholeRemake = 3;
-  // Lower fills (a wide pen's sloped runs, a frame's top and bottom) are cheaper written once
-  // than painted into the image and taken out again where each ends.
-  static constexpr int kTallRows = 4;
-  static constexpr int kBlockColumns = 10;
-  static constexpr int kBlocks = kWidth / kBlockColumns;
-  enum Kind : std::uint8_t { kFill, kDots, kText };
-  enum Way : std::uint8_t { kLater, kImage, kRow };  // how the sweep writes it
-  struct Op {
-    int left, right, top, bottom;
-    std::uint32_t argb;   // a fill's or the dots' colour, a text's ink
-    std::uint32_t paper;  // a text's background
-    std::uint32_t bits;   // a text's [word][row] bit rows, at this offset in `text`
-    Kind kind;
-    std::uint8_t firstRow;  // a text's first visible row of its sixteen
-    Way way;
-    std::uint16_t imageBefore;  // how many image ops were drawn before it
-  };
-  using SweptSet = std::array<std::uint64_t, kWords>;
-
-  alignas(64) std::array<std::uint64_t, kTextWords> text{};
-  alignas(64) std::array<std::uint32_t, kWidth + 16> image{};
-  alignas(64) std::array<std::uint32_t, kWidth + 16> layer{};
-  std::array<Op, kMaxOps> ops;
-  // For each block of columns the set of image ops (by their number in drawing order) that meet
-  // it: what an op written after the sweep looks up, with the row ops of its rows.
-  std::array<SweptSet, kBlocks> blockSwept{};
-  // The image ops and row ops in drawing order; the sweep's: image ops by top and by bottom, row
-  // ops by row (and where each row's start), the active image ops, those ending on a row.
-  std::array<std::uint16_t, kMaxSwept> tall{}, byTop{}, byBottom{}, active{}, ended{};
-  std::array<std::uint16_t, kMaxOps> rowOps{}, byRow{};
-  std::array<std::uint16_t, kHeight + 2> rowStarts{};
-  std::array<std::uint16_t, 64> meeting{};  // an op's swept ops to write over it again
-  std::array<std::uint32_t, kMaxOps> sortKeys{};
-  // For each block of columns, the rows its image ops span (a quick no for most lookups).
-  std::array<std::int16_t, kBlocks> blockTop{}, blockBottom{};
-  int count = 0;
-  int tallCount = 0;
-  int rowCount = 0;
-  std::size_t textUsed = 0;
-  int left = 0, top = 0, right = 0, bottom = 0;
-  std::uint32_t argb = 0;
-  int activeCount = 0;
-  std::uint32_t highestPlace = 0;  // of the active image ops
-
-  bool meets(int l, int t, int r, int b) const {
-    return l < right && r > left && t < bottom && b > top;
-  }
-  bool holds(int l, int t, int r, int b) const {
-    return l >= left && r <= right && t >= top && b <= bottom;
-  }
-  bool full() const { return count == kMaxOps; }
-
-  void start() {
-    count = 0;
-    tallCount = 0;
-    rowCount = 0;
-    textUsed = 0;
-    for (SweptSet& s : blockSwept) s.fill(0);
-    blockTop.fill(kHeight);
-    blockBottom.fill(0);
-  }
-
-  void add(Op op) {
-    const auto i = static_cast<std::uint16_t>(count++);
-    op.imageBefore = static_cast<std::uint16_t>(tallCount);
-    op.way = kLater;
-    const int rows = op.bottom - op.top;
-    if (op.kind != kText && rows == 1) {
-      op.way = kRow;
-      rowOps[static_cast<std::size_t>(rowCount++)] = i;
-    } else if (op.kind == kFill && rows >= kTallRows && tallCount < kMaxSwept) {
-      op.way = kImage;
-      const auto word = static_cast<std::size_t>(tallCount / 64);
-      const std::uint64_t bit = std::uint64_t{1} << (tallCount % 64);
-      for (int c = op.left / kBlockColumns; c <= (op.right - 1) / kBlockColumns; ++c) {
-        const auto block = static_cast<std::size_t>(c);
-        blockSwept[block][word] |= bit;
-        blockTop[block] = static_cast<std::int16_t>(std::min<int>(blockTop[block], op.top));
-        blockBottom[block] =
-            static_cast<std::int16_t>(std::max<int>(blockBottom[block], op.bottom));
-      }
-      tall[static_cast<std::size_t>(tallCount++)] = i;
-    }
-    ops[i] = op;
-  }
-
-  // Op numbers sorted by a row of the area, stable (drawing order kept within a row): the row and
-  // the number packed into one key.
-  template <typename Key>
-  void sortByRow(const std::uint16_t* in, int n, Key key, std::uint16_t* out) {
-    std::uint32_t* const keys = sortKeys.data();
-    for (int k = 0; k < n; ++k) {
-      keys[k] = static_cast<std::uint32_t>(key(ops[in[k]]) - top) << 16 | in[k];
-    }
-    std::sort(keys, keys + n);
-    for (int k = 0; k < n; ++k) out[k] = static_cast<std::uint16_t>(keys[k] & 0xFFFFu);
-  }
-
-  // Columns [a, b) of the image in a colour where the layer is below `place` (0: all of them,
-  // the fill's colour and place).
-  void paintColumns(int a, int b, std::uint32_t colour, std::uint32_t place, bool wide) {
-#if TESSARIL_WIDE_STORES
-    if (wide) {
-      paintImageWide(image.data(), layer.data(), a, b, colour, place);
-      return;
-    }
-#else
-    (void)wide;
-#endif
-    for (int x = a; x < b; ++x) {
-      if (place == 0 || layer[static_cast<std::size_t>(x)] < place) {
-        image[static_cast<std::size_t>(x)] = colour;
-        layer[static_cast<std::size_t>(x)] = place;
-      }
-    }
-  }
-  // Op `i` into the image's columns [a, b), where it is above what shows.
-  void paint(int i, int a, int b, bool wide) {
-    const Op& op = ops[static_cast<std::size_t>(i)];
-    paintColumns(std::max(a, op.left), std::min(b, op.right), op.argb,
-                 static_cast<std::uint32_t>(i + 1), wide);
-  }
-  // The image's columns [a, b) made again from the fill and the active tall ops.
-  void remake(int a, int b, bool wide) {
-    paintColumns(a, b, argb, 0, wide);
-    for (int k = 0; k < activeCount; ++k) {
-      const int i = active[static_cast<std::size_t>(k)];
-      const Op& op = ops[static_cast<std::size_t>(i)];
-      if (op.left < b && op.right > a) paint(i, a, b, wide);
-    }
-  }
-  // Row op `i` onto its row, where the image shows an op drawn before it.
-  void writeRowOp(std::uint32_t* row, int i, bool wide) const {
-    const Op& op = ops[static_cast<std::size_t>(i)];
-    const auto own = static_cast<std::uint32_t>(i + 1);
-    const std::uint32_t place = highestPlace > own ? own : 0;  // 0: nothing later in the image
-#if TESSARIL_WIDE_STORES
-    if (wide) {
-      runWide(row, layer.data(), op.left, op.right, op.kind == kDots ? 0x5555u : 0xFFFFu, op.argb,
-              place);
-      return;
-    }
-#else
-    (void)wide;
-#endif
-    const int step = op.kind == kDots ? 2 : 1;
-    for (int x = op.left; x < op.right; x += step) {
-      if (place == 0 || layer[static_cast<std::size_t>(x)] < place) row[x] = op.argb;
-    }
-  }
-
-  void sweep(std::uint32_t* pixels, bool wide);
-  // The image and row ops drawn after op `i` that meet it, into `meeting` in drawing order; false
-  // if there are more than it holds.
-  bool findMeeting(int i, int& found);
-};
-
-void Canvas::Deferred::sweep(std::uint32_t* pixels, bool wide) {
-  sortByRow(
-      tall.data(), tallCount, [](const Op& op) { return op.top; }, byTop.data());
-  sortByRow(
-      tall.data(), tallCount, [](const Op& op) { return op.bottom; }, byBottom.data());
-  sortByRow(
-      rowOps.data(), rowCount, [](const Op& op) { return op.top; }, byRow.data());
-  // Where each row's row ops start in byRow (for the ops written after the sweep).
-  {
-    int y = 0;
-    for (int k = 0; k < rowCount; ++k) {
-      const int row = static_cast<int>(sortKeys[static_cast<std::size_t>(k)] >> 16);
-      for (; y <= row; ++y) rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(k);
-    }
-    for (; y <= bottom - top; ++y) {
-      rowStarts[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(rowCount);
-    }
-  }
-
-  const int width = right - left;
-  activeCount = 0;
-  highestPlace = 0;
-  remake(left, right, wide);
-  int starts = 0;
-  int ends = 0;
-  int rowsDone = 0;
-  const auto rowOf = [&](const std::uint16_t* list, int k, int n, bool tops) {
-    if (k >= n) return bottom;
-    const Op& op = ops[list[static_cast<std::size_t>(k)]];
-    return tops ? op.top : op.bottom;
-  };
-  int nextStart = rowOf(byTop.data(), 0, tallCount, true);
-  int nextEnd = rowOf(byBottom.data(), 0, tallCount, false);
-  int nextRowOp = rowOf(byRow.data(), 0, rowCount, true);
-
-  // Rows between two rows where something starts or ends are all alike: written as one block.
-  for (int y = top; y < bottom;) {
-    if (y == nextStart || y == nextEnd) {
-      int endedCount = 0;
-      while (ends < tallCount && ops[byBottom[static_cast<std::size_t>(ends)]].bottom == y) {
-        ended[static_cast<std::size_t>(endedCount++)] = byBottom[static_cast<std::size_t>(ends++)];
-      }
-      if (endedCount > 0) {
-        int kept = 0;
-        highestPlace = 0;
-        for (int k = 0; k < activeCount; ++k) {
-          const std::uint16_t i = active[static_cast<std::size_t>(k)];
-          if (ops[i].bottom > y) {
-            active[static_cast<std::size_t>(kept++)] = i;
-            highestPlace = std::max(highestPlace, std::uint32_t{i} + 1);
-          }
-        }
-        activeCount = kept;
-      }
-      const int firstStarted = activeCount;
-      while (starts < tallCount && ops[byTop[static_cast<std::size_t>(starts)]].top == y) {
-        const std::uint16_t i = byTop[static_cast<std::size_t>(starts++)];
-        active[static_cast<std::size_t>(activeCount++)] = i;
-        highestPlace = std::max(highestPlace, std::uint32_t{i} + 1);
-      }
-      if (endedCount >= kWholeRemake) {
-        remake(left, right, wide);
-      } else {
-        for (int k = 0; k < endedCount; ++k) {
-          const Op& op = ops[ended[static_cast<std::size_t>(k)]];
-          remake(op.left, op.right, wide);
-        }
-        for (int k = firstStarted; k < activeCount; ++k) {
-          paint(active[static_cast<std::size_t>(k)], left, right, wide);
-        }
-      }
-      nextStart = rowOf(byTop.data(), starts, tallCount, true);
-      nextEnd = rowOf(byBottom.data(), ends, tallCount, false);
-    }
-    const int stop = y == nextRowOp ? y + 1 : std::min({nextStart, nextEnd, nextRowOp, bottom});
-    const int rows = stop - y;
-    std::uint32_t* const row = pixels + static_cast<std::size_t>(y) * kWidth;
-#if TESSARIL_WIDE_STORES
-    if (wide) {
-      if (activeCount == 0) {
-        fillRowsWide(row + left, static_cast<std::size_t>(width), static_cast<std::size_t>(rows),
-                     argb);
-      } else {
-        copyRowsWide(row, rows, image.data(), left, right);
-      }
-    } else
-#endif
-    {
-      for (int k = 0; k < rows; ++k) {
-        std::uint32_t* const r = row + static_cast<std::size_t>(k) * kWidth + left;
-        if (activeCount == 0) {
-          fillPixels(r, static_cast<std::size_t>(width), argb);
-        } else {
-          std::memcpy(r, image.data() + left,
-                      static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-        }
-      }
-    }
-    if (y == nextRowOp) {
-      while (rowsDone < rowCount && ops[byRow[static_cast<std::size_t>(rowsDone)]].top == y) {
-        writeRowOp(row, byRow[static_cast<std::size_t>(rowsDone++)], wide);
-      }
-      nextRowOp = rowOf(byRow.data(), rowsDone, rowCount, true);
-    }
-    y = stop;
-  }
-}
-
-bool Canvas::Deferred::findMeeting(int i, int& found) {
-  const Op& op = ops[static_cast<std::size_t>(i)];
-  found = 0;
-  const auto meetsOp = [&op](const Op& o) {
-    return o.left < op.right && o.right > op.left && o.top < op.bottom && o.bottom > op.top;
-  };
-  const auto keep = [&](std::uint16_t k) {
-    if (found == static_cast<int>(meeting.size())) return false;
-    meeting[static_cast<std::size_t>(found++)] = k;
-    return true;
-  };
-  // Image ops: those drawn after it in the blocks of its columns.
-  const int words = (tallCount + 63) / 64;
-  const int after = op.imageBefore;
-  for (int w = after / 64; w < words; ++w) {
-    const auto word = static_cast<std::size_t>(w);
-    std::uint64_t bits = 0;
-    for (int c = op.left / kBlockColumns; c <= (op.right - 1) / kBlockColumns; ++c) {
-      const auto block = static_cast<std::size_t>(c);
-      if (op.top < blockBottom[block] && op.bottom > blockTop[block])
-        bits |= blockSwept[block][word];
-    }
-    if (w == after / 64) bits &= ~std::uint64_t{0} << (after % 64);
-    for (; bits != 0; bits &= bits - 1) {
-      const std::uint16_t k = tall[word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
-      if (meetsOp(ops[k]) && !keep(k)) return false;
-    }
-  }
-  // Row ops drawn after it on its rows.
-  const auto first = rowStarts[static_cast<std::size_t>(op.top - top)];
-  const auto last = rowStarts[static_cast<std::size_t>(op.bottom - top)];
-  for (std::size_t j = first; j < last; ++j) {
-    const std::uint16_t k = byRow[j];
-    if (k > i && meetsOp(ops[k]) && !keep(k)) return false;
-  }
-  std::sort(meeting.begin(), meeting.begin() + found);
-  return true;
-}
 
 bool Canvas::setWideStores(bool allowed) {
 #if TESSARIL_WIDE_STORES
@@ -751,161 +409,7 @@ Canvas::Canvas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight + kSpare) 
   fillPixels(pixels_.data(), pixels_.size(), colors::kLightGrey.toArgb());
 }
 
-// A copy takes the pixels as they are, the deferred fill written out; it defers nothing itself.
-Canvas::Canvas(const Canvas& other)
-    : pixels_((other.writeDeferred(), other.pixels_)),
-      patterns_(other.patterns_),
-      patternInk_(other.patternInk_),
-      patternPaper_(other.patternPaper_),
-      clip_(other.clip_),
-      background_(other.background_),
-      text_(other.text_),
-      pen_(other.pen_),
-      brush_(other.brush_),
-      position_(other.position_) {}
-
-Canvas& Canvas::operator=(const Canvas& other) {
-  if (this == &other) return *this;
-  other.writeDeferred();
-  deferredPending_ = false;  // all of it is drawn over
-  pixels_ = other.pixels_;
-  patterns_ = other.patterns_;
-  patternInk_ = other.patternInk_;
-  patternPaper_ = other.patternPaper_;
-  clip_ = other.clip_;
-  background_ = other.background_;
-  text_ = other.text_;
-  pen_ = other.pen_;
-  brush_ = other.brush_;
-  position_ = other.position_;
-  return *this;
-}
-
-Canvas::~Canvas() = default;
-
-void Canvas::fillRectDeferred(Rect r, Color c) {
-  const Rect area = r.intersected(clip_);
-  if (area.isEmpty()) return;
-  writeDeferred();  // one at a time
-  const std::uint32_t argb = c.toArgb();
-  // The sweep copies rows sixteen pixels a store; a band of a row or two gains nothing.
-  if (area.width() < 16 || area.height() < 2) {
-    fillArea(area.left, area.top, area.right, area.bottom, argb);
-    return;
-  }
-  if (!deferred_) deferred_ = std::make_unique<Deferred>();
-  Deferred& d = *deferred_;
-  d.left = area.left;
-  d.top = area.top;
-  d.right = area.right;
-  d.bottom = area.bottom;
-  d.argb = argb;
-  d.start();
-  deferredPending_ = true;
-}
-
-void Canvas::writeDeferred() const {
-  if (!deferredPending_) return;
-  deferredPending_ = false;
-  Deferred& d = *deferred_;
-  const bool wide = useWideStores();
-  d.sweep(pixels_.data(), wide);
-  // Then the others as they were drawn, each followed by the swept ops drawn after it that meet
-  // it, cut to it.
-  for (int i = 0; i < d.count; ++i) {
-    const Deferred::Op& op = d.ops[static_cast<std::size_t>(i)];
-    if (op.way != Deferred::kLater) continue;
-    switch (op.kind) {
-      case Deferred::kFill:
-        fillArea(op.left, op.top, op.right, op.bottom, op.argb);
-        break;
-      case Deferred::kDots:
-        writeDots(&pixels_[indexOf(op.left, op.top)], op.right - op.left, op.argb, wide);
-        break;
-      case Deferred::kText:
-        writeTextBits(&pixels_[indexOf(op.left, op.top)], op.right - op.left, op.bottom - op.top,
-                      d.text.data() + op.bits + op.firstRow, op.argb, op.paper, wide);
-        break;
-    }
-    // A swept op written again where it meets this one.
-    const auto redrawOver = [&](const Deferred::Op& over) {
-      int l = std::max(op.left, over.left);
-      const int r = std::min(op.right, over.right);
-      const int t = std::max(op.top, over.top);
-      const int b = std::min(op.bottom, over.bottom);
-      if (l >= r || t >= b) return;
-      if (over.kind == Deferred::kDots) {
-        l += (l - over.left) & 1;  // on the dots' own pixels
-        if (l < r) writeDots(&pixels_[indexOf(l, t)], r - l, over.argb, wide);
-      } else {
-        fillArea(l, t, r, b, over.argb);
-      }
-    };
-    int found = 0;
-    if (!d.findMeeting(i, found)) {
-      // More than the list holds: every op drawn after it, in order, over it.
-      found = 0;
-      for (int k = i + 1; k < d.count; ++k) {
-        const Deferred::Op& o = d.ops[static_cast<std::size_t>(k)];
-        if (o.way == Deferred::kLater) continue;
-        redrawOver(o);
-      }
-    }
-    for (int k = 0; k < found; ++k) redrawOver(d.ops[d.meeting[static_cast<std::size_t>(k)]]);
-  }
-}
-
-void Canvas::settle(int left, int top, int right, int bottom) const {
-  if (deferredPending_ && deferred_->meets(left, top, right, bottom)) writeDeferred();
-}
-
-// The part of the fill inside the deferred area is kept; the rest, which meets none of the area's
-// pixels, is written now.
-void Canvas::fillDeferredArea(int left, int top, int right, int bottom, std::uint32_t argb) {
-  Deferred& d = *deferred_;
-  if (!d.meets(left, top, right, bottom)) {
-    fillArea(left, top, right, bottom, argb);
-    return;
-  }
-  if (d.full()) {
-    writeDeferred();
-    fillArea(left, top, right, bottom, argb);
-    return;
-  }
-  const int innerTop = std::max(top, d.top);
-  const int innerBottom = std::min(bottom, d.bottom);
-  if (top < innerTop) fillArea(left, top, right, innerTop, argb);
-  if (innerBottom < bottom) fillArea(left, innerBottom, right, bottom, argb);
-  const int innerLeft = std::max(left, d.left);
-  const int innerRight = std::min(right, d.right);
-  if (left < innerLeft) fillArea(left, innerTop, innerLeft, innerBottom, argb);
-  if (innerRight < right) fillArea(innerRight, innerTop, right, innerBottom, argb);
-  d.add({innerLeft, innerRight, innerTop, innerBottom, argb, 0, 0, Deferred::kFill, 0,
-         Deferred::kLater, 0});
-}
-
-// Dots at first, first + 2, ... before last on row y: kept if they lie inside the deferred area.
-bool Canvas::deferDots(int y, int first, int last, std::uint32_t argb) {
-  Deferred& d = *deferred_;
-  if (!d.meets(first, y, last, y + 1)) return false;
-  if (d.holds(first, y, last, y + 1) && !d.full()) {
-    d.add({first, last, y, y + 1, argb, 0, 0, Deferred::kDots, 0, Deferred::kLater, 0});
-    return true;
-  }
-  writeDeferred();
-  return false;
-}
-
-// Kept out of pixel(), which is read after single fills (a call there would make it save
-// registers on every read).
-__attribute__((noinline)) Color Canvas::pixelAfterWriting(int x, int y) const {
-  writeDeferred();
-  return pixel(x, y);
-}
-
 Color Canvas::pixel(int x, int y) const {
-  if (deferredPending_) [[unlikely]]
-    return pixelAfterWriting(x, y);
   if (!kBounds.contains({x, y})) return Color{};
   return Color::fromArgb(pixels_[indexOf(x, y)]);
 }
@@ -989,13 +493,6 @@ void Canvas::lineTo(Point p) {
     first += (first - start) & 1;
     if (first >= last) return;
     const std::uint32_t argb = pen_.color.toArgb();
-    if (deferredPending_) {
-      if (horizontal) {
-        if (deferDots(fixed, first, last, argb)) return;
-      } else {
-        settle(fixed, first, fixed + 1, last);
-      }
-    }
 #if TESSARIL_WIDE_STORES
     if (horizontal && useWideStores()) {
       dotRowWide(&pixels_[indexOf(first, fixed)], last - first, argb);
@@ -1014,8 +511,6 @@ void Canvas::lineTo(Point p) {
     return;
   }
 
-  // Single pixels are not kept by a deferred fill.
-  settle(extent.left, extent.top, extent.right, extent.bottom);
   int x = from.x;
   int y = from.y;
   int err = dx - dy;
@@ -1070,9 +565,6 @@ void Canvas::widePolyline(std::span<const Point> points, int w) {
   const bool inside = minX - half >= clip.left && maxX - half + w <= clip.right &&
                       minY - half >= clip.top && maxY - half + w <= clip.bottom;
 
-  // A deferred fill keeps what is drawn inside it through fillRect; none can start while the
-  // line is drawn.
-  const bool deferred = deferredPending_;
   const std::uint32_t argb = pen_.color.toArgb();
   std::array<std::uint32_t, 4> four;
   four.fill(argb);
@@ -1086,10 +578,6 @@ void Canvas::widePolyline(std::span<const Point> points, int w) {
     if (!inside) {
       r = r.intersected(clip);
       if (r.isEmpty()) return;
-    }
-    if (deferred) {
-      fillRect(r, pen_.color);
-      return;
     }
     const auto width = static_cast<std::size_t>(r.width());
     std::uint32_t* row = pixels + indexOf(r.left, r.top);
@@ -1222,17 +710,12 @@ void Canvas::rectangle(Rect r) {
 void Canvas::fillRect(Rect r, Color c) {
   const Rect area = r.intersected(clip_);
   if (area.isEmpty()) return;
-  if (deferredPending_) {
-    fillDeferredArea(area.left, area.top, area.right, area.bottom, c.toArgb());
-    return;
-  }
   fillArea(area.left, area.top, area.right, area.bottom, c.toArgb());
 }
 
 void Canvas::fillStriped(Rect band, Color background, std::span<const Stripe> stripes) {
   const Rect area = band.intersected(clip_);
   if (area.isEmpty()) return;
-  settle(area.left, area.top, area.right, area.bottom);
   // The row, indexed by the canvas's columns; only [area.left, area.right) is made and read.
   alignas(64) std::array<std::uint32_t, kWidth + kSpare> row;
   const auto lay = [&row](int left, int right, std::uint32_t argb) {
@@ -1262,7 +745,6 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
                          std::span<const Run> runs) {
   const Rect a = area.intersected(clip_);
   if (a.isEmpty()) return;
-  settle(a.left, a.top, a.right, a.bottom);
   const std::uint32_t paper = background.toArgb();
   const bool wide = useWideStores() && a.width() >= 16;
   // A run's pixels inside the area: [first, last), every one or every other from its left end.
@@ -1423,7 +905,7 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
 // Inlined into fillRect, whose small fills (the patterns screen draws some 1,500) cannot afford
 // a call more.
 __attribute__((always_inline)) inline void Canvas::fillArea(int left, int top, int right,
-                                                            int bottom, std::uint32_t argb) const {
+                                                            int bottom, std::uint32_t argb) {
   const auto width = static_cast<std::size_t>(right - left);
   const auto height = static_cast<std::size_t>(bottom - top);
   // Large fills go from the bottom up. The canvas is a little larger than a core's second-level
@@ -1541,30 +1023,6 @@ void Canvas::writeText(Point topLeft, std::string_view text, int pitch) {
 
   const std::uint32_t ink = text_.toArgb();
   const std::uint32_t paper = background_.toArgb();
-  if (deferredPending_) {
-    // Inside the deferred area the text's bit rows are made now and written by the sweep.
-    Deferred& d = *deferred_;
-    const int width = visible.width();
-    const std::size_t words = textWords(width);
-    if (d.holds(visible.left, visible.top, visible.right, visible.bottom) && !d.full() &&
-        d.textUsed + words * kTextHeight <= Deferred::kTextWords) {
-      std::uint64_t* bits = d.text.data() + d.textUsed;
-#if TESSARIL_WIDE_STORES
-      if (useWideStores()) {
-        composeTextWide(bits, width, glyphs, placed.data(), count);
-      } else
-#endif
-      {
-        composeTextPlain(bits, width, glyphs, placed.data(), count);
-      }
-      d.add({visible.left, visible.right, visible.top, visible.bottom, ink, paper,
-             static_cast<std::uint32_t>(d.textUsed), Deferred::kText,
-             static_cast<std::uint8_t>(visible.top - topLeft.y), Deferred::kLater, 0});
-      d.textUsed += words * kTextHeight;
-      return;
-    }
-    settle(visible.left, visible.top, visible.right, visible.bottom);
-  }
 #if TESSARIL_WIDE_STORES
   if (useWideStores()) {
     writeTextWide(&pixels_[indexOf(visible.left, visible.top)], visible.width(), visible.height(),
@@ -1611,7 +1069,7 @@ void Canvas::writeText(Point topLeft, std::string_view text, int pitch) {
     }
     return;
   }
-  // [word][row], as the deferred fill keeps them; `at` reads the visible rows.
+  // [word][row], as composeTextWide makes them; `at` reads the visible rows.
   std::array<std::uint64_t, (kWidth / 64 + 2) * kTextHeight> bits;
   composeTextPlain(bits.data(), width, glyphs, placed.data(), count);
   const auto at = [&bits, firstRow](std::size_t word, int r) {
@@ -1649,7 +1107,6 @@ void Canvas::drawPicture(Point topLeft, const Picture& picture) {
   const Rect area =
       Rect::fromSize(topLeft.x, topLeft.y, picture.width, picture.height).intersected(clip_);
   if (area.isEmpty()) return;
-  settle(area.left, area.top, area.right, area.bottom);
   const auto width = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);
   for (int y = area.top; y < area.bottom; ++y) {
     std::memcpy(&pixels_[indexOf(area.left, y)],

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <span>
 #include <string_view>
@@ -67,18 +66,11 @@ class Canvas {
   static constexpr Rect kBounds{0, 0, kWidth, kHeight};
 
   Canvas();  // all light grey, clip = whole canvas, black pen, light grey brush
-  Canvas(const Canvas& other);
-  Canvas& operator=(const Canvas& other);
-  ~Canvas();
 
-  // Reading the pixels first writes out a deferred fill (see fillRectDeferred).
   Color pixel(int x, int y) const;
   Color pixel(Point p) const { return pixel(p.x, p.y); }
   // Rows of 0xAARRGGBB, top row first, kWidth pixels each.
-  const std::uint32_t* bits() const {
-    if (deferredPending_) writeDeferred();
-    return pixels_.data();
-  }
+  const std::uint32_t* bits() const { return pixels_.data(); }
 
   // Clipping: every primitive draws only inside the clip.
   Rect clip() const { return clip_; }
@@ -140,16 +132,6 @@ class Canvas {
   void fillColumns(Rect area, Color background, std::span<const Column> columns,
                    std::span<const Run> runs);
 
-  // A fill (a screen's frame) written late, so that each of its canvas lines is written once:
-  // the solid fills, horizontal dotted runs and texts drawn inside it afterwards are kept, in
-  // the order drawn, and written into its rows as they are filled, from top to bottom. The
-  // canvas's pixels are always what drawing everything at once would give: anything else
-  // drawn over it, and reading the pixels, writes it out first. A paint ends with
-  // writeDeferred(). Fills too small to gain are written at once.
-  void fillRectDeferred(Rect r, Color c);
-  void writeDeferred() const;
-  bool deferredPending() const { return deferredPending_; }
-
   // Opaque text: the cell (text width x 16) filled with the background colour.
   void textOut(Point topLeft, std::string_view text);
   // Character i at topLeft.x + i * pitch, all on one cell from topLeft.x to the last character's
@@ -171,24 +153,12 @@ class Canvas {
   static bool wideStores();
 
  private:
-  struct Deferred;
-
   void writeText(Point topLeft, std::string_view text, int pitch);
   void plot(int x, int y, Color c);
   void widePolyline(std::span<const Point> points, int w);
-  void fillArea(int left, int top, int right, int bottom, std::uint32_t argb) const;
-  void fillDeferredArea(int left, int top, int right, int bottom, std::uint32_t argb);
-  bool deferDots(int y, int first, int last, std::uint32_t argb);
-  // Writes out the deferred fill if it meets the area (before drawing there directly).
-  void settle(int left, int top, int right, int bottom) const;
-  Color pixelAfterWriting(int x, int y) const;
+  void fillArea(int left, int top, int right, int bottom, std::uint32_t argb);
 
-  // Written by the deferred fill's sweep, which reading the pixels may start.
-  mutable std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
-  mutable bool deferredPending_ = false;
-  // The deferred fill's area, colour, what was drawn over it, and the sweep's rows; made on the
-  // first deferred fill and kept, so that a paint allocates nothing.
-  mutable std::unique_ptr<Deferred> deferred_;
+  std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> pixels_;
   // The sixteen ink/paper patterns of four text pixels, for the last colours text was drawn in.
   std::array<std::array<std::uint32_t, 4>, 16> patterns_{};
   std::uint32_t patternInk_ = 0;  // no valid pixel has alpha 0, so the first text fills the table

@@ -47,7 +47,6 @@ void Window::runPaint() {
   canvas_.setClip(area);
   if (erase) canvas_.fillRect(area, kClassBackground);
   paint(canvas_);
-  canvas_.writeDeferred();  // a frame the paint left deferred
   canvas_.resetState();
   canvas_.setClip(Canvas::kBounds);
 }

@@ -34,11 +34,6 @@ void DrawChartFrame(Canvas& dc) {
   FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
 }
 
-void DrawDeferredChartFrame(Canvas& dc) {
-  dc.setBackgroundColor(colors::kLightGrey);
-  FilledBoxDeferred(dc, Rect{1, 1, 637, 439}, 3, colors::kRed);
-}
-
 void DrawHorizontalAxis(Canvas& dc) {
   PenLine(dc, 38, 357, 630, 357, PenStyle::Solid, 3, colors::kGreen);
 }

@@ -30,10 +30,6 @@ std::string_view PeriodHeading(int timePeriod);
 
 // Light grey text background and the red-framed light grey box (1, 1)-(637, 439).
 void DrawChartFrame(Canvas& dc);
-// The same frame with its fill deferred (Canvas::fillRectDeferred): the bars, axes and leaders
-// drawn inside it are written with the fill, each canvas line once. It pays only where little is
-// drawn after the bars in the frame's top rows (measured per screen).
-void DrawDeferredChartFrame(Canvas& dc);
 // (38, 357)-(630, 357) and (40, 5)-(40, 356), width 3, dark green.
 void DrawHorizontalAxis(Canvas& dc);
 void DrawVerticalAxis(Canvas& dc);

@@ -13,32 +13,12 @@ void PenLine(Canvas& dc, Point from, Point to, PenStyle style, int width, Color 
   dc.selectPen(previous);
 }
 
-namespace {
-
-// The box outlined with a solid pen over a light grey brush, or a hollow one (the interior left
-// as it is).
-void OutlinedBox(Canvas& dc, Rect box, int width, Color colour, bool hollow) {
+void FilledBox(Canvas& dc, Rect box, int width, Color colour) {
   const Pen previousPen = dc.selectPen(Pen{PenStyle::Solid, width, colour});
-  const Brush previousBrush = dc.selectBrush(Brush{hollow, colors::kLightGrey});
+  const Brush previousBrush = dc.selectBrush(Brush{false, colors::kLightGrey});
   dc.rectangle(box);
   dc.selectBrush(previousBrush);
   dc.selectPen(previousPen);
-}
-
-}  // namespace
-
-void FilledBox(Canvas& dc, Rect box, int width, Color colour) {
-  OutlinedBox(dc, box, width, colour, false);
-}
-
-void FilledBoxDeferred(Canvas& dc, Rect box, int width, Color colour) {
-  if (box.isEmpty()) return;
-  dc.fillRectDeferred(box, colors::kLightGrey);
-  HollowBox(dc, box, width, colour);
-}
-
-void HollowBox(Canvas& dc, Rect box, int width, Color colour) {
-  OutlinedBox(dc, box, width, colour, true);
 }
 
 void OutlineBox(Canvas& dc, Rect box, int width, Color colour) {

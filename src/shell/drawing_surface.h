@@ -12,11 +12,6 @@ namespace tessaril {
 void PenLine(Canvas& dc, Point from, Point to, PenStyle style, int width, Color colour);
 // Outlined with a solid pen, interior light grey; right and bottom exclusive.
 void FilledBox(Canvas& dc, Rect box, int width, Color colour);
-// The same pixels, the interior's fill deferred (Canvas::fillRectDeferred): for a screen's frame,
-// so that what the screen draws inside it is written with the fill, each line once.
-void FilledBoxDeferred(Canvas& dc, Rect box, int width, Color colour);
-// The filled box's outline alone, its interior left as it is (for a box filled another way).
-void HollowBox(Canvas& dc, Rect box, int width, Color colour);
 // Four lines (left, top) -> (right, top) -> (right, bottom) -> (left, bottom) -> (left, top).
 void OutlineBox(Canvas& dc, Rect box, int width, Color colour);
 

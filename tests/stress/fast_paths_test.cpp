@@ -106,7 +106,6 @@ TEST_P(CanvasFastPaths, FilledRectanglesOfEveryWidthMatchOnePixelAtATime) {
   }
 }
 
-// A striped band is its fill and then each stripe's fill cut to the band, in order: stripes that
 // Columns standing in an area are the area's fill, then each column's fill cut to the area and
 // each run (solid or dotted) after its columns, in order: columns that overlap, start and end
 // anywhere in the area or outside it, or are empty, runs before, between and after them, under
@@ -171,7 +170,8 @@ TEST_P(CanvasFastPaths, ColumnsMatchTheirFillsAndRunsOneByOne) {
   }
 }
 
-// overlap, reach past the band or the clip, or are empty included, over a deferred fill too.
+// A striped band is its fill and then each stripe's fill cut to the band, in order: stripes that
+// overlap, reach past the band or the clip, or are empty included.
 TEST_P(CanvasFastPaths, StripedBandsMatchTheirFillsOneByOne) {
   std::mt19937 rng(1776);
   std::uniform_int_distribution<int> x(-30, 670);
@@ -182,13 +182,6 @@ TEST_P(CanvasFastPaths, StripedBandsMatchTheirFillsOneByOne) {
     const Rect clip = randomClip(rng);
     fast.setClip(clip);
     reference.setClip(clip);
-    if (i % 5 == 0) {
-      fast.fillRectDeferred(Rect{0, 0, 640, 440}, colors::kLightGrey);
-      reference.fillRect(Rect{0, 0, 640, 440}, colors::kLightGrey);
-      const Rect bar = Rect::fromSize(x(rng), y(rng), 3, 40);
-      fast.fillRect(bar, colors::kRed);
-      reference.fillRect(bar, colors::kRed);
-    }
     const int left = x(rng);
     const Rect band = Rect::fromSize(left, y(rng), static_cast<int>(rng() % (i % 2 ? 30 : 700)),
                                      static_cast<int>(rng() % 80));
@@ -458,11 +451,8 @@ TEST_P(CanvasFastPaths, WideAndNarrowTextsMatchThePixelByPixelGlyphs) {
   }
 }
 
-// Every visible width from one pixel to past two words of the bit row, each cut from a text at a
-// changing offset, so every pixel of a store and of its overlapping tail counts.
 // A spaced text is its cell filled with the background and each character written at its place:
-// pitches wider than every glyph, exactly as wide, narrower (cells that overlap), clipped, and over
-// a deferred fill.
+// pitches wider than every glyph, exactly as wide, narrower (cells that overlap), and clipped.
 TEST_P(CanvasFastPaths, SpacedTextsMatchTheirCharactersOneByOne) {
   std::mt19937 rng(1492);
   std::uniform_int_distribution<int> x(-40, 660);
@@ -474,10 +464,6 @@ TEST_P(CanvasFastPaths, SpacedTextsMatchTheirCharactersOneByOne) {
     const Rect clip = randomClip(rng);
     fast.setClip(clip);
     reference.setClip(clip);
-    if (i % 7 == 0) {
-      fast.fillRectDeferred(Rect{1, 1, 637, 439}, colors::kLightGrey);
-      reference.fillRect(Rect{1, 1, 637, 439}, colors::kLightGrey);
-    }
     std::string text(1 + rng() % 45, ' ');
     for (char& ch : text) ch = alphabet[rng() % alphabet.size()];
     const int pitch = static_cast<int>(rng() % 16);  // 0-15: glyphs here are 3-15 wide
@@ -500,6 +486,8 @@ TEST_P(CanvasFastPaths, SpacedTextsMatchTheirCharactersOneByOne) {
   }
 }
 
+// Every visible width from one pixel to past two words of the bit row, each cut from a text at a
+// changing offset, so every pixel of a store and of its overlapping tail counts.
 TEST_P(CanvasFastPaths, TextsCutToEveryWidthMatchThePixelByPixelGlyphs) {
   const std::string text = "MW#@%&8B0QmwMW#@%&8B0QmwMW#@%&8B0Qmw";
   Canvas fast;
