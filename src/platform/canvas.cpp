@@ -830,28 +830,36 @@ void Canvas::fillColumns(Rect area, Color background, std::span<const Column> co
       }
     }
   };
+  // The columns standing on the current row, in no order (painting keeps the highest number on
+  // top whatever the order), and where each is in that list.
+  std::array<std::uint16_t, kMost> standing;
+  std::array<std::uint16_t, kMost + 1> slot;
   int active = 0;
   int y = a.top;
   while (y < a.bottom) {
-    // Where columns end, the row is made again from those still standing, in order.
+    // Where columns end, their columns of the row are made again from those still standing.
     if (endsAt[static_cast<std::size_t>(y)] != 0) {
       int left = a.right;
       int right = a.left;
       for (int k = endsAt[static_cast<std::size_t>(y)]; k != 0;
            k = nextEnd[static_cast<std::size_t>(k)]) {
-        --active;
+        const std::uint16_t last = standing[static_cast<std::size_t>(--active)];
+        standing[slot[static_cast<std::size_t>(k)]] = last;
+        slot[last] = slot[static_cast<std::size_t>(k)];
         left = std::min(left, cut[static_cast<std::size_t>(k)].left);
         right = std::max(right, cut[static_cast<std::size_t>(k)].right);
       }
       paint(0, left, right);
-      for (int j = 1; j <= n; ++j) {
+      for (int i = 0; i < active; ++i) {
+        const int j = standing[static_cast<std::size_t>(i)];
         const Cut& o = cut[static_cast<std::size_t>(j)];
-        if (o.top < y && o.bottom > y && o.left < right && o.right > left) paint(j, left, right);
+        if (o.left < right && o.right > left) paint(j, left, right);
       }
     }
     for (int k = startsAt[static_cast<std::size_t>(y)]; k != 0;
          k = nextStart[static_cast<std::size_t>(k)]) {
-      ++active;
+      slot[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(active);
+      standing[static_cast<std::size_t>(active++)] = static_cast<std::uint16_t>(k);
       paint(k, a.left, a.right);
     }
     // The rows alike up to the next row where something starts, ends or is dotted.
