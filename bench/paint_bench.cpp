@@ -1,8 +1,10 @@
 // The floor of a fill (a plain memset of the canvas's bytes), one full-canvas fill, a small box,
-// and the full paint of each of the fourteen screens: the whole canvas
-// invalidated with erase and painted, as when the screen is first shown or uncovered.
+// and the full paint of each of the fourteen screens: the whole canvas invalidated and painted,
+// as when the screen is uncovered (the erase before it is one more fill, not counted); and each
+// paint again, in turn with the fill.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -109,9 +111,53 @@ void BM_Paint(benchmark::State& state, Route route) {
   }
 }
 
+// The same paint and the full-canvas fill of BM_CanvasFill in turn, 64 of each at a time, so
+// that both meet the same load: on a shared machine the fill's own speed moves by half between
+// one benchmark and the next, which moves every BM_Paint / BM_CanvasFill ratio with it. The time
+// is the paint's; `in_turn_ratio` is the paints' time over the fills' taken in between.
+void BM_PaintInTurn(benchmark::State& state, Route route) {
+  HeadlessApp app;
+  if (route.mainButton != 0) app.press(route.mainButton);
+  if (route.secondLevel) app.press(cmd::kOpenSecondLevel);
+  Window& top = *app.windows().topmost();
+  Canvas canvas;
+  bool dark = false;
+  constexpr int kTurn = 64;
+  double paints = 0;
+  double fills = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kTurn; ++i) {
+      top.invalidateAll(false);
+      app.windows().runPendingPaints();
+      benchmark::DoNotOptimize(top.canvas().pixel(320, 220));
+    }
+    const auto painted = Clock::now();
+    for (int i = 0; i < kTurn; ++i) {
+      canvas.fillRect(Canvas::kBounds, dark ? colors::kDarkBlue : colors::kLightGrey);
+      dark = !dark;
+      benchmark::DoNotOptimize(canvas.pixel(320, 220));
+    }
+    const auto filled = Clock::now();
+    const double paint = std::chrono::duration<double>(painted - start).count();
+    paints += paint;
+    fills += std::chrono::duration<double>(filled - painted).count();
+    state.SetIterationTime(paint / kTurn);
+  }
+  if (fills > 0) state.counters["in_turn_ratio"] = paints / fills;
+}
+
 const bool kRegistered = [] {
   for (const Route& route : kRoutes) {
     benchmark::RegisterBenchmark((std::string("BM_Paint/") + route.screen).c_str(), BM_Paint, route)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const Route& route : kRoutes) {
+    benchmark::RegisterBenchmark((std::string("BM_PaintInTurn/") + route.screen).c_str(),
+                                 BM_PaintInTurn, route)
+        ->UseManualTime()
+        ->Iterations(25)  // each one 64 paints and 64 fills: some 3 ms
         ->Unit(benchmark::kMicrosecond);
   }
   return true;

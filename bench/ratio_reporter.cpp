@@ -36,6 +36,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         inTurn_[name + " " + ratio] = it->second.value;
       }
     }
+    if (auto it = run.counters.find("in_turn_ratio"); it != run.counters.end()) {
+      paintInTurn_[name] = it->second.value;
+    }
     if (auto it = run.counters.find("own_work_ms"); it != run.counters.end()) {
       ownWork_[name] = it->second.value;
     }
@@ -52,6 +55,11 @@ void RatioReporter::Finalize() {
   for (const auto& [name, ns] : nanoseconds_) {
     if (!name.starts_with("BM_Paint/") || !nanoseconds_.contains("BM_CanvasFill")) continue;
     printRatio((name + " / BM_CanvasFill").c_str(), ns, nanoseconds_["BM_CanvasFill"], 2.0);
+  }
+  // The same paints, each timed in turn with the fill so that both meet the same load.
+  for (const auto& [name, ratio] : paintInTurn_) {
+    const std::string screen = name.substr(0, name.find("/iterations"));
+    printRatio((screen + " / fill, in turn").c_str(), ratio, 1.0, 2.0);
   }
   // Tickets: the wheel proof over every six-subset of 42 against one bare pass over them (the
   // floor; the target is 0.2 s in all), and the filters' exact count against one bare pass over

@@ -21,6 +21,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> ownWork_;      // the own_work_ms counter, by name
   std::map<std::string, double> firstPaint_;   // the first_paint_ms counter, by name
   std::map<std::string, double> inTurn_;       // BM_StartUpInTurn's ratios, by name and counter
+  std::map<std::string, double> paintInTurn_;  // BM_PaintInTurn's in_turn_ratio, by name
 };
 
 }  // namespace tessaril::bench
