@@ -86,13 +86,15 @@ struct BarStyle {
   int leaderLeft = 41;   // the dotted leader runs from this x to the bar
   int leaderOffset = 0;  // and this many pixels below the bar's top (-1: one above)
 };
-// A bar chart's frame, axes and bars 42 down to 1 (each followed by its leader), drawn as
-// DrawChartFrame, DrawHorizontalAxis, DrawVerticalAxis and DrawBar draw them, in the same places
-// of the screen's drawing order. Laid into the frame, their part in the area nothing else drawn
-// in between meets (the axes' and bars' columns, from the row below the chart's heading down to
-// the horizontal axis) is written with the frame's fill, each row once, instead of line by line
-// and bar by bar down the canvas. The rest of each is drawn in its own place, so the pixels are
-// those of drawing them one by one.
+// A bar chart's frame, axes, scale and bars 42 down to 1 (each followed by its leader), drawn as
+// DrawChartFrame, DrawHorizontalAxis, DrawVerticalAxis, DrawScale and DrawBar draw them, in the
+// same places of the screen's drawing order. Laid into the frame (Canvas::fillColumns), the
+// frame's sides, the axes, the ticks, the bars and the leaders are written with the frame's fill
+// in the rows from `laidTop` down through the horizontal axis, each row once, instead of line by
+// line and bar by bar down the canvas. Nothing else a chart draws between its frame and its bars
+// meets them there (its texts lie left of the axis, under it or in the heading's rows), and what
+// lies outside those rows is drawn in its own place, so the pixels are those of drawing each piece
+// in turn.
 class BarChart {
  public:
   // `laidTop`: the first row below whatever the chart writes across the bars' columns between
@@ -108,8 +110,8 @@ class BarChart {
   void setScale(const std::vector<ScaleTick>& ticks, const ScaleStyle& style);
   void drawScale(Canvas& dc) const;
   void drawBars(Canvas& dc) const;
-  // Whether frames lay the axes and bars into their fill; returns the previous setting. Tests
-  // compare the two.
+  // Whether frames lay what stands in them into their fill; returns the previous setting. Tests
+  // compare the two ways.
   static bool setLaying(bool on);
 
  private:
