@@ -287,8 +287,8 @@ inline __mmask16 firstPixels(int n) {
 }
 
 // Rows [left, right) of `rows` canvas rows copied from the row image, which has the canvas rows'
-// alignment; the width is at least 16. Row by row, top down: as fast as a fill of the same rows
-// (the loads hit the first-level cache).
+// alignment; the width is at least 16. Row by row, top down; the loads hit the first-level cache,
+// and a row copied costs some 15 % more than a row filled on the machines measured.
 __attribute__((target("avx512f,avx512vl"))) void copyRowsWide(std::uint32_t* row, int rows,
                                                               const std::uint32_t* image, int left,
                                                               int right) {

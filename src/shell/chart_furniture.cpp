@@ -34,12 +34,24 @@ void DrawChartFrame(Canvas& dc) {
   FilledBox(dc, 1, 1, 637, 439, 3, colors::kRed);
 }
 
+namespace {
+
+constexpr Point kHorizontalAxisFrom{38, 357}, kHorizontalAxisTo{630, 357};
+constexpr Point kVerticalAxisFrom{40, 5}, kVerticalAxisTo{40, 356};
+
+// Where a tick of the scale starts, if it is drawn at all.
+std::optional<int> TickLeft(const ScaleTick& tick, const ScaleStyle& style) {
+  return tick.labelled ? std::optional<int>(style.longTickLeft) : style.shortTickLeft;
+}
+
+}  // namespace
+
 void DrawHorizontalAxis(Canvas& dc) {
-  PenLine(dc, 38, 357, 630, 357, PenStyle::Solid, 3, colors::kGreen);
+  PenLine(dc, kHorizontalAxisFrom, kHorizontalAxisTo, PenStyle::Solid, 3, colors::kGreen);
 }
 
 void DrawVerticalAxis(Canvas& dc) {
-  PenLine(dc, 40, 5, 40, 356, PenStyle::Solid, 3, colors::kGreen);
+  PenLine(dc, kVerticalAxisFrom, kVerticalAxisTo, PenStyle::Solid, 3, colors::kGreen);
 }
 
 void DrawNumberLabels(Canvas& dc, Color colour, int highlighted, Color highlightColour) {
@@ -114,9 +126,9 @@ void DrawScale(Canvas& dc, const std::vector<ScaleTick>& ticks, const ScaleStyle
     if (tick.labelled) {
       dc.setTextColor(style.labelColour);
       DrawScaleLabel(dc, style.labelX, kChartBaseline - 8 - tick.y, tick.value, style.labelChars);
-      DrawScaleTick(dc, tick.y, style.longTickLeft, style.tickEnd, style.tickColour);
-    } else if (style.shortTickLeft) {
-      DrawScaleTick(dc, tick.y, *style.shortTickLeft, style.tickEnd, style.tickColour);
+    }
+    if (const auto left = TickLeft(tick, style)) {
+      DrawScaleTick(dc, tick.y, *left, style.tickEnd, style.tickColour);
     }
   }
 }
@@ -131,9 +143,6 @@ void DrawBar(Canvas& dc, int number, int height, bool leader, const BarStyle& st
   }
 }
 
-}  // namespace tessaril
-
-namespace tessaril {
 namespace {
 
 bool layingBars = true;
@@ -143,8 +152,6 @@ Rect WideLine(Point from, Point to) {
   return Rect{std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1, std::max(from.x, to.x) + 2,
               std::max(from.y, to.y) + 2};
 }
-constexpr Point kHorizontalAxisFrom{38, 357}, kHorizontalAxisTo{630, 357};
-constexpr Point kVerticalAxisFrom{40, 5}, kVerticalAxisTo{40, 356};
 
 // DrawBar's bar: the pen's squares along (x, 355)-(x, top).
 Rect BarRect(int number, int height) {
@@ -210,8 +217,7 @@ void BarChart::drawFrame(Canvas& dc) {
   // DrawScaleTick's one-pixel lines, end point left out.
   if (ticks_) {
     for (const ScaleTick& tick : *ticks_) {
-      const std::optional<int> left =
-          tick.labelled ? scaleStyle_.longTickLeft : scaleStyle_.shortTickLeft;
+      const auto left = TickLeft(tick, scaleStyle_);
       if (!left) continue;
       runs.push_back({kChartBaseline - tick.y, *left, scaleStyle_.tickEnd, scaleStyle_.tickColour,
                       static_cast<int>(count), false});
@@ -275,9 +281,9 @@ void BarChart::drawScale(Canvas& dc) const {
     // A tick outside the laid rows is drawn in its place.
     const int y = kChartBaseline - tick.y;
     if (y >= area.top && y < area.bottom) continue;
-    const std::optional<int> left =
-        tick.labelled ? scaleStyle_.longTickLeft : scaleStyle_.shortTickLeft;
-    if (left) DrawScaleTick(dc, tick.y, *left, scaleStyle_.tickEnd, scaleStyle_.tickColour);
+    if (const auto left = TickLeft(tick, scaleStyle_)) {
+      DrawScaleTick(dc, tick.y, *left, scaleStyle_.tickEnd, scaleStyle_.tickColour);
+    }
   }
 }
 
@@ -291,13 +297,10 @@ void BarChart::drawBars(Canvas& dc) const {
       continue;
     }
     fillLeft(dc, BarRect(v, heights_[n]), style_.colour);
-    if (!leaders_[n]) continue;
-    // The leader's dots left of the area, or all of them on a row outside it.
+    // A leader on a row outside the laid rows (the laid area spans the frame's width).
     const int y = BarTop(heights_[n]) + style_.leaderOffset;
-    const bool inside = y >= area.top && y < area.bottom;
-    const int end = inside ? std::min(area.left, BarX(v)) : BarX(v);
-    if (style_.leaderLeft < end) {
-      PenLine(dc, style_.leaderLeft, y, end, y, PenStyle::Dot, 1, colors::kMagenta);
+    if (leaders_[n] && (y < area.top || y >= area.bottom)) {
+      PenLine(dc, style_.leaderLeft, y, BarX(v), y, PenStyle::Dot, 1, colors::kMagenta);
     }
   }
 }
