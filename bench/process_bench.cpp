@@ -83,10 +83,15 @@ void BM_Process(benchmark::State& state, std::vector<std::string> args, bool pai
   }
 }
 
+// Whole processes keep half a second of them per repetition whatever --benchmark_min_time a run
+// is given (the interleaved runs give 0.1 s), so that own_work_ms is the median of some 40 pairs.
+constexpr double kProcessSeconds = 0.5;
+
 const bool kRegistered = [] {
   benchmark::RegisterBenchmark("BM_Process/version", BM_Process,
                                std::vector<std::string>{"--version"}, false)
       ->UseManualTime()
+      ->MinTime(kProcessSeconds)
       ->Unit(benchmark::kMillisecond);
   for (const std::string_view kind : reportKinds()) {
     benchmark::RegisterBenchmark(
@@ -95,6 +100,7 @@ const bool kRegistered = [] {
           BM_Process(state, {"report", std::string(kind), "--history", historyFile()}, true);
         })
         ->UseManualTime()
+        ->MinTime(kProcessSeconds)
         ->Unit(benchmark::kMillisecond);
   }
   return true;

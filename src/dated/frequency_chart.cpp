@@ -13,10 +13,16 @@
 namespace tessaril {
 
 FrequencyChart AnalyzeFrequencyChart(const HistoryState& store, int selectedDraw) {
+  ArchiveCounter counter;
+  return AnalyzeFrequencyChart(store, selectedDraw, counter);
+}
+
+FrequencyChart AnalyzeFrequencyChart(const HistoryState& store, int selectedDraw,
+                                     ArchiveCounter& counter) {
   FrequencyChart result;
   const int size = store.history ? store.history->archiveSize() : 0;
   result.draw = std::min(selectedDraw, size - 1);
-  CountNumbers(store.archive(0, result.draw), result.counts);
+  result.counts = counter.through(store, result.draw);
   WidenToValues(result.counts, result.min, result.max);
   // Unlike the period charts this scale keeps its fraction, down to a tenth of a pixel.
   result.scale = std::max(PixelsPerUnit(331, result.max - result.min), 0.1);
@@ -32,7 +38,7 @@ FrequencyChartWindow::FrequencyChartWindow(AnalyzerApplication& app, ProgramWind
 
 void FrequencyChartWindow::paint(Canvas& dc) {
   const AppState& s = state();
-  const FrequencyChart a = AnalyzeFrequencyChart(s.store, s.SelectedDraw);
+  const FrequencyChart a = AnalyzeFrequencyChart(s.store, s.SelectedDraw, counter_);
   // The heading's cells end at row 20.
   BarChart bars(BarStyle{.colour = colors::kPurple, .leaderLeft = 41, .leaderOffset = 0}, 21);
   for (int v = 42; v >= 1; --v) {
